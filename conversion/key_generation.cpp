@@ -1,0 +1,137 @@
+#include <conversion/key_generation.h>
+
+#include <conversion/parse_token.h>
+#include <conversion/recognition_error.h>
+
+namespace tecloria {
+namespace {
+
+bool IsAsciiDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+// The key of a note letter, c d e f g a b on keys 1 to 7; 0 when the letter is none of them.
+char32_t NoteKey(char32_t letter) {
+    switch (letter) {
+        case U'c': return U'1';
+        case U'd': return U'2';
+        case U'e': return U'3';
+        case U'f': return U'4';
+        case U'g': return U'5';
+        case U'a': return U'6';
+        case U'b': return U'7';
+        default: return 0;
+    }
+}
+
+void Press(KeySequence& out, char32_t key) {
+    out.push_back(key);
+    out.push_back(U' ');
+}
+
+void LongPress(KeySequence& out, char32_t key) {
+    out.push_back(U'(');
+    out.push_back(key);
+    out.push_back(U')');
+    out.push_back(U' ');
+}
+
+// 8 steps one level shorter, 9 one level longer.
+void PressDurationKeys(KeySequence& out, DurationLevel from, DurationLevel to) {
+    for (; from < to; ++from) Press(out, U'8');
+    for (; from > to; --from) Press(out, U'9');
+}
+
+DurationLevel LevelOrFail(std::u32string_view duration) {
+    const auto level = DurationLevelOf(duration);
+    if (!level) throw RecognitionError();
+    return *level;
+}
+
+// The octave key * moves 1 to 2 to 3 and back to 1; returns how often it is pressed to go
+// from one octave to another, or -1 when the target is no octave.
+int OctaveSteps(char32_t from, char32_t to) {
+    if (to < U'1' || to > U'3' || from < U'1' || from > U'3') return -1;
+    return static_cast<int>((to - from + 3) % 3);
+}
+
+}  // namespace
+
+std::optional<DurationLevel> DurationLevelOf(std::u32string_view text) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == U'+' || text[i] == U'-')) {
+        negative = text[i] == U'-';
+        ++i;
+    }
+    // Integer part, kept only while it can still be one of the six durations.
+    long long integer = 0;
+    bool anyDigit = false;
+    bool tooLarge = false;
+    for (; i < text.size() && IsAsciiDigit(text[i]); ++i) {
+        anyDigit = true;
+        if (!tooLarge) {
+            integer = integer * 10 + static_cast<long long>(text[i] - U'0');
+            if (integer > 1000) tooLarge = true;
+        }
+    }
+    if (i < text.size() && text[i] == U'.') {
+        for (++i; i < text.size() && IsAsciiDigit(text[i]); ++i) anyDigit = true;
+    }
+    if (!anyDigit || i != text.size()) return std::nullopt;  // not a number as a whole
+    // A positive number rounds down to its integer part. Rounded down, a negative number is at
+    // most 0 and "-0" is 0, so no signed negative text is a duration; neither is a huge number.
+    if (tooLarge || negative) return std::nullopt;
+    for (DurationLevel k = kMinDurationLevel; k <= kMaxDurationLevel; ++k) {
+        if (integer == (1LL << k)) return k;
+    }
+    return std::nullopt;
+}
+
+void AppendKeySequence(const std::vector<std::u32string>& tokens, KeySequence& out,
+                       std::size_t& tokenIndex) {
+    ComposerState state;
+    for (tokenIndex = 0; tokenIndex < tokens.size(); ++tokenIndex) {
+        const ParsedToken parsed = ParseToken(tokens[tokenIndex]);
+        const NoteFields& f = parsed.fields;
+        switch (parsed.kind) {
+            case TokenKind::Ignored:
+                break;
+            case TokenKind::Rest: {
+                // The rest takes its own duration, but the composer keeps the last note's.
+                Press(out, U'0');
+                PressDurationKeys(out, state.level, LevelOrFail(f.duration));
+                break;
+            }
+            case TokenKind::Note: {
+                const char32_t key = NoteKey(f.letter);
+                if (key == 0) throw RecognitionError();
+                if (f.dotted) {
+                    LongPress(out, key);
+                } else {
+                    Press(out, key);
+                }
+                const DurationLevel level = LevelOrFail(f.duration);
+                PressDurationKeys(out, state.level, level);
+                state.level = level;
+                const int steps = OctaveSteps(state.octave, f.octave);
+                if (steps < 0) throw RecognitionError();
+                for (int s = 0; s < steps; ++s) Press(out, U'*');
+                state.octave = f.octave;
+                if (f.sharp) Press(out, U'#');
+                break;
+            }
+        }
+    }
+}
+
+KeySequence GenerateKeySequence(const std::vector<std::u32string>& tokens) {
+    KeySequence out;
+    std::size_t tokenIndex = 0;
+    try {
+        AppendKeySequence(tokens, out, tokenIndex);
+    } catch (const RecognitionError&) {
+        throw RecognitionError(std::move(out), tokenIndex);
+    }
+    return out;
+}
+
+}  // namespace tecloria

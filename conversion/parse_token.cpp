@@ -1,0 +1,74 @@
+#include <conversion/parse_token.h>
+
+#include <conversion/recognition_error.h>
+
+namespace tecloria {
+namespace {
+
+bool Holds(std::u32string_view token, char32_t c) {
+    return token.find(c) != std::u32string_view::npos;
+}
+
+// Positions are counted from 1, as the notation is described to users.
+char32_t At(std::u32string_view token, std::size_t position) { return token[position - 1]; }
+
+ParsedToken Note(std::u32string_view duration, char32_t letter, char32_t octave, bool sharp,
+                 bool dotted) {
+    ParsedToken parsed;
+    parsed.kind = TokenKind::Note;
+    parsed.fields.duration = std::u32string(duration);
+    parsed.fields.letter = letter;
+    parsed.fields.octave = octave;
+    parsed.fields.sharp = sharp;
+    parsed.fields.dotted = dotted;
+    return parsed;
+}
+
+ParsedToken ParseDotted(std::u32string_view t) {
+    switch (t.size()) {
+        case 4:  // 4.e2: the second character is not examined
+            return Note(t.substr(0, 1), At(t, 3), At(t, 4), false, true);
+        case 5:
+            if (Holds(t, U'#')) {
+                // 8.#c1: a dotted token of length 5 that is sharp must carry the sharp third.
+                if (At(t, 3) != U'#') throw RecognitionError();
+                return Note(t.substr(0, 1), At(t, 4), At(t, 5), true, true);
+            }
+            // 16.c1: the third character is not examined
+            return Note(t.substr(0, 2), At(t, 4), At(t, 5), false, true);
+        case 6:  // 16.#f2: always sharp, the third and fourth characters are not examined
+            return Note(t.substr(0, 2), At(t, 5), At(t, 6), true, true);
+        default:
+            // .c1, 8.-, 16.#f2x: a dot, but no shape to read a note from.
+            throw RecognitionError();
+    }
+}
+
+}  // namespace
+
+ParsedToken ParseToken(std::u32string_view t) {
+    if (Holds(t, U'.')) return ParseDotted(t);
+
+    if (Holds(t, U'-')) {
+        ParsedToken rest;
+        rest.kind = TokenKind::Rest;
+        rest.fields.duration = std::u32string(t.substr(0, t.size() == 2 ? 1 : 2));
+        return rest;
+    }
+
+    const bool sharp = Holds(t, U'#');
+    switch (t.size()) {
+        case 3:  // 8c1
+            return Note(t.substr(0, 1), At(t, 2), At(t, 3), false, false);
+        case 4:
+            if (sharp) return Note(t.substr(0, 1), At(t, 3), At(t, 4), true, false);  // 8#c1
+            return Note(t.substr(0, 2), At(t, 3), At(t, 4), false, false);            // 16c1
+        case 5:
+            if (sharp) return Note(t.substr(0, 2), At(t, 4), At(t, 5), true, false);  // 16#f2
+            return Note(t.substr(0, 2), At(t, 3), At(t, 4), false, false);  // 16c1x: fifth unread
+        default:
+            return {};  // empty, one, two, six or more characters: nothing to enter
+    }
+}
+
+}  // namespace tecloria

@@ -1,0 +1,1 @@
+#include <ui/demo_melodies.h>
