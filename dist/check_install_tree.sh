@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Installs the built project into a scratch folder (DESTDIR) and checks that a desktop finds the
+# program there: the executable, a valid desktop entry, the icons in the hicolor theme and valid
+# AppStream metainfo that points at them.
+# Usage: check_install_tree.sh CMAKE BUILD_DIR SCRATCH_DIR PREFIX APP_ID
+set -euo pipefail
+cmake=$1 build=$2 scratch=$3 prefix=$4 id=$5
+
+rm -rf "$scratch"
+DESTDIR="$scratch" "$cmake" --install "$build" >/dev/null
+root="$scratch$prefix"
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+[ -x "$root/bin/tecloria" ] || fail "no executable bin/tecloria"
+
+desktop="$root/share/applications/$id.desktop"
+if [ -f "$desktop" ]; then
+  desktop-file-validate "$desktop" || fail "desktop entry does not validate"
+  grep -qx "Exec=tecloria" "$desktop" || fail "desktop entry does not start tecloria"
+  grep -qx "Icon=$id" "$desktop" || fail "desktop entry does not name the icon $id"
+else
+  fail "no desktop entry share/applications/$id.desktop"
+fi
+
+png="$root/share/icons/hicolor/32x32/apps/$id.png"
+if [ -f "$png" ]; then
+  file -b "$png" | grep -q '^PNG image data, 32 x 32' || fail "32x32 icon is not a 32 x 32 PNG: $(file -b "$png")"
+else
+  fail "no icon share/icons/hicolor/32x32/apps/$id.png"
+fi
+svg="$root/share/icons/hicolor/scalable/apps/$id.svg"
+if [ -f "$svg" ]; then
+  grep -q '<svg' "$svg" || fail "scalable icon is not an SVG"
+else
+  fail "no icon share/icons/hicolor/scalable/apps/$id.svg"
+fi
+
+metainfo="$root/share/metainfo/$id.metainfo.xml"
+if [ -f "$metainfo" ]; then
+  appstreamcli validate --no-net --explain "$metainfo" || fail "metainfo does not validate"
+else
+  fail "no metainfo share/metainfo/$id.metainfo.xml"
+fi
+# The whole tree: the metainfo's launchable must be there, with its icon.
+appstreamcli validate-tree --no-net --explain "$root" || fail "installed tree does not validate"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures problem(s) in the installed tree"
+  exit 1
+fi
+echo "installed tree under $root is complete and valid"
