@@ -1,0 +1,123 @@
+// How fast ConvertMelody is on inputs of about a million characters, each kind at a quarter, a
+// half and its full size so that the growth shows. "chars" is the length of one input,
+// "chars_per_second" the conversion speed.
+
+#include <benchmark/benchmark.h>
+
+#include <conversion/melody_conversion.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr std::int64_t kFullSize = 1'000'000;
+
+// Real tunes between them holding every token shape: plain, sharp, dotted and dotted sharp notes
+// with one- and two-digit durations, in all three octaves, and rests of every duration.
+constexpr std::u32string_view kTunes[] = {
+    U"8e2 8#d2 8e2 8#d2 8e2 8b1 8d2 8c2 4a1 8- 8c1 8e1 8a1 4b1 8- 8e1 8#g1 8b1 4c2",
+    U"8e2 8d2 4#f1 4#g1 8#c2 8b1 4d1 4e1 8b1 8a1 4#c1 4e1 2a1 4-",
+    U"4c1 4c1 4g1 4g1 4a1 4a1 2g1 4f1 4f1 4e1 4e1 4d1 4d1 2c1 2-",
+    U"4.e2 8d2 4c2 4.d2 8e2 4f2 16.#f2 32- 16#f2 16c1 1c1 2- 32c3 16.c1 8.#c1 16- 1-",
+    U"16g2 16#f2 16g2 16a2 8.b2 16c3 8b2 8.#g2 32e3 2a1 16#c3 4.#d2 16.a1 8c3 32-",
+};
+
+// Appends whole tunes, separated by `separator`, until the text reaches `size` characters; the
+// last one is cut at a token so that every token stays well formed.
+std::u32string RepeatTunes(std::size_t size, std::u32string_view separator) {
+    std::u32string text;
+    text.reserve(size + 200);
+    for (std::size_t i = 0; text.size() < size; ++i) {
+        if (!text.empty()) text += separator;
+        text += kTunes[i % std::size(kTunes)];
+    }
+    const auto cut = text.rfind(U' ', size);
+    text.resize(cut == std::u32string::npos ? size : cut);
+    return text;
+}
+
+std::u32string TypicalMelody(std::size_t size) { return RepeatTunes(size, U" "); }
+
+std::u32string ManyLines(std::size_t size) { return RepeatTunes(size, U" \r\n"); }
+
+// A third of the text spaces before the melody, a third inside it, the rest after it.
+std::u32string SpacesEverywhere(std::size_t size) {
+    const std::u32string tune(kTunes[0]);
+    const std::size_t run = (size - 2 * tune.size()) / 3;
+    std::u32string text(run, U' ');
+    text += tune;
+    text.append(run, U' ');
+    text += tune;
+    text.append(size - text.size(), U' ');
+    return text;
+}
+
+// Carriage returns, then as many line feeds: every pair nests inside the next, and it all goes.
+std::u32string NestedLineBreaks(std::size_t size) {
+    std::u32string text(size / 2, U'\r');
+    text.append(size - size / 2, U'\n');
+    return text;
+}
+
+// A single token with no space, dot or dash: too long to be a note, so it is ignored.
+std::u32string HugeToken(std::size_t size) {
+    std::u32string text;
+    text.reserve(size);
+    constexpr std::u32string_view kNotes = U"8c116#f24e2";
+    while (text.size() < size) text += kNotes.substr(0, size - text.size());
+    return text;
+}
+
+// `size` tokens of one character each (ignored letters), so about twice as many characters.
+std::u32string OneCharacterTokens(std::size_t size) {
+    constexpr std::u32string_view kLetters = U"cdefgab";
+    std::u32string text;
+    text.reserve(2 * size);
+    for (std::size_t i = 0; i < size; ++i) {
+        if (i > 0) text.push_back(U' ');
+        text.push_back(kLetters[i % kLetters.size()]);
+    }
+    return text;
+}
+
+// The typical melody with a note letter that no key enters as its very last token.
+std::u32string BadTokenAtEnd(std::size_t size) {
+    std::u32string text = TypicalMelody(size - 4);
+    text += U" 8h1";
+    return text;
+}
+
+template <std::u32string (*Make)(std::size_t), bool kFails = false>
+void BM_Convert(benchmark::State& state) {
+    const std::u32string text = Make(static_cast<std::size_t>(state.range(0)));
+    // Run once outside the timing to make sure the input is what its name says.
+    if (tecloria::ConvertMelody(text).failed != kFails) {
+        state.SkipWithError("the input did not convert as expected");
+        return;
+    }
+    for (auto _ : state) {
+        tecloria::ConversionResult result = tecloria::ConvertMelody(text);
+        benchmark::DoNotOptimize(result);
+    }
+    const auto chars = static_cast<double>(text.size());
+    state.counters["chars"] = chars;
+    state.counters["chars_per_second"] =
+        benchmark::Counter(chars, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->Arg(kFullSize / 4)->Arg(kFullSize / 2)->Arg(kFullSize)->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace
+
+BENCHMARK(BM_Convert<TypicalMelody>)->Name("TypicalMelody")->Apply(Sizes);
+BENCHMARK(BM_Convert<ManyLines>)->Name("ManyLines")->Apply(Sizes);
+BENCHMARK(BM_Convert<SpacesEverywhere>)->Name("SpacesEverywhere")->Apply(Sizes);
+BENCHMARK(BM_Convert<NestedLineBreaks>)->Name("NestedLineBreaks")->Apply(Sizes);
+BENCHMARK(BM_Convert<HugeToken>)->Name("HugeToken")->Apply(Sizes);
+BENCHMARK(BM_Convert<OneCharacterTokens>)->Name("OneCharacterTokens")->Apply(Sizes);
+BENCHMARK(BM_Convert<BadTokenAtEnd, true>)->Name("BadTokenAtEnd")->Apply(Sizes);
