@@ -1,0 +1,76 @@
+// Running out of memory in the middle of a conversion: every allocation after the first few
+// fails, for each possible count in turn. The guard must turn each of them into a failed
+// conversion that keeps what was complete before it.
+
+#include <conversion/melody_conversion.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+#include <string>
+
+namespace {
+
+// How many allocations may still succeed; negative for no limit.
+long allocationsLeft = -1;
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (allocationsLeft == 0) throw std::bad_alloc();
+    if (allocationsLeft > 0) --allocationsLeft;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace tecloria {
+namespace {
+
+ConversionResult ConvertWithAllocations(std::u32string_view melody, long allowed) {
+    allocationsLeft = allowed;
+    ConversionResult result = ConvertMelody(melody);
+    allocationsLeft = -1;
+    return result;
+}
+
+void ExpectEachShortageEndsInAFailure(std::u32string_view melody) {
+    const ConversionResult full = ConvertMelody(melody);
+    bool sawShortage = false;
+    for (long allowed = 0;; ++allowed) {
+        SCOPED_TRACE(allowed);
+        const ConversionResult result = ConvertWithAllocations(melody, allowed);
+        if (result.failed == full.failed && result.normalisedText == full.normalisedText &&
+            result.tokens == full.tokens && result.keys == full.keys &&
+            result.failedToken == full.failedToken) {
+            break;  // enough memory: the same result as without a limit
+        }
+        ASSERT_TRUE(result.failed);
+        sawShortage = true;
+        // What is there is complete: no half text, no half token list, keys written so far.
+        EXPECT_TRUE(result.normalisedText.empty() || result.normalisedText == full.normalisedText);
+        EXPECT_TRUE(result.tokens.empty() || result.tokens == full.tokens);
+        if (!result.tokens.empty()) {
+            EXPECT_EQ(result.normalisedText, full.normalisedText);
+        }
+        EXPECT_EQ(full.keys.compare(0, result.keys.size(), result.keys), 0)
+            << "keys " << ::testing::PrintToString(result.keys) << " are not a beginning of "
+            << ::testing::PrintToString(full.keys);
+        ASSERT_LT(allowed, 100000) << "the conversion never got enough memory";
+    }
+    EXPECT_TRUE(sawShortage);
+}
+
+TEST(ConvertMelodyOutOfMemory, EveryShortageIsAFailedConversion) {
+    ExpectEachShortageEndsInAFailure(
+        U"  4e2 8#d2 4e2 \r\n 8.b1 16- 2a1 16.#f2 8.c1 4e2 8#d2 4e2 8.b1 16- 2a1 16.#f2 8.c1 "
+        U"4e2 8#d2 4e2 8.b1 16- 2a1 16.#f2 8.c1 4e2 8#d2 4e2 8.b1 16- 2a1 16.#f2 8.c1 ");
+}
+
+TEST(ConvertMelodyOutOfMemory, EveryShortageIsAFailedConversionAlsoBeforeABadToken) {
+    ExpectEachShortageEndsInAFailure(U"4e2 8#d2 4e2 8.b1 16- 2a1 16.#f2 8.c1 8h1 4c1");
+}
+
+}  // namespace
+}  // namespace tecloria
