@@ -1,6 +1,17 @@
+#include <ui/main_window.h>
+
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    return 0;
+    // No display name: the toolkit would append it to every window's caption, and the captions
+    // are exactly "Tecloria 1.0" and the about box's own.
+    QApplication::setApplicationName(QStringLiteral("Tecloria"));
+    QApplication::setDesktopFileName(QStringLiteral("org.example.tecloria.Tecloria"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tecloria.png")));
+
+    tecloria::frmmain window;
+    window.show();
+    return QApplication::exec();
 }

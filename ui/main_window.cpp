@@ -1,1 +1,501 @@
+#include <conversion/melody_conversion.h>
+#include <ui/about_box.h>
+#include <ui/build_config.h>
+#include <ui/demo_melodies.h>
 #include <ui/main_window.h>
+
+#include <QAbstractListModel>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tecloria {
+
+// The token list behind List1: the tokens of the last conversion, kept as they came out of the
+// conversion and turned into display text only for the rows the view asks for, so that a melody
+// of hundreds of thousands of tokens fills the list at once.
+class TokenListModel final : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void clear() { setTokens({}); }
+
+    void setTokens(std::vector<std::u32string> tokens) {
+        beginResetModel();
+        tokens_ = std::move(tokens);
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        if (parent.isValid()) return 0;
+        return static_cast<int>(std::min<std::size_t>(tokens_.size(), kMaxRows));
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= rowCount()) return {};
+        if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
+            return QString::fromStdU32String(tokens_[static_cast<std::size_t>(index.row())]);
+        }
+        return {};
+    }
+
+private:
+    // A list view counts its rows in an int.
+    static constexpr std::size_t kMaxRows = 0x7fffffff;
+    std::vector<std::u32string> tokens_;
+};
+
+namespace {
+
+// Sizes and positions as designed, in twips; 15 twips make one logical pixel.
+constexpr int kTwipsPerPixel = 15;
+constexpr int px(int twips) { return twips / kTwipsPerPixel; }
+
+constexpr int kClientWidth = px(3855);
+constexpr int kClientHeight = px(3495);
+constexpr int kMargin = px(90);       // the frames' and the note's left edge
+constexpr int kRightMargin = px(60);  // room left of the window's right edge
+constexpr int kFrame1Top = px(90);
+constexpr int kFrame1Height = px(1365);
+constexpr int kFrame2Top = px(1530);
+constexpr int kFrame2Height = px(1455);
+constexpr int kFrameWidth = px(3705);
+constexpr int kBoxLeft = px(90);  // the text boxes inside their frames
+constexpr int kBoxTop = px(270);
+constexpr int kBoxWidth = px(3525);
+constexpr int kText1Height = px(1005);
+constexpr int kText2Height = px(1095);
+constexpr int kListLeft = px(5220);
+constexpr int kListTop = px(270);
+constexpr int kListWidth = px(1815);
+constexpr int kListHeight = px(2205);
+constexpr int kLabelTop = px(3060);
+constexpr int kLabelHeight = px(375);
+constexpr int kBottomMargin = kClientHeight - kLabelTop - kLabelHeight;
+constexpr int kFrameGap = kFrame2Top - kFrame1Top - kFrame1Height;
+constexpr int kLabelGap = kLabelTop - kFrame2Top - kFrame2Height;
+
+const QString kNoSelectionMessage = QStringLiteral("No hay ningun texto seleccionado");
+
+const QString kNote = QStringLiteral(
+    "Nota: la secuencia \"(2)\" significa mantener apretado el botón 2 un rato. Igual para el "
+    "resto de botones.");
+
+// Where a group box's title ends and its inside begins, for a box of the given size.
+struct FrameMetrics {
+    int contentsTop;  // the first row below the title
+    int titleWidth;   // the width the title needs, its insets on both sides included
+};
+
+FrameMetrics MeasureFrame(const QGroupBox* frame, QSize size) {
+    QStyleOptionGroupBox option;
+    option.initFrom(frame);
+    option.rect = QRect(QPoint(0, 0), size);
+    option.text = frame->title();
+    option.lineWidth = 1;
+    option.midLineWidth = 0;
+    option.textAlignment = Qt::AlignLeft;
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    option.features = QStyleOptionFrame::None;
+    const QStyle* style = frame->style();
+    const QRect label =
+        style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
+    const QRect contents =
+        style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, frame);
+    return {std::max(label.bottom() + 1, contents.top()),
+            label.right() + 1 + std::max(label.left(), 0)};
+}
+
+// The melody box's lines joined with CR LF, as the conversion reads line breaks. The document
+// separates its paragraphs with U+2029 and keeps a line break typed with Shift+Enter as U+2028.
+std::u32string MelodyTextOf(const QPlainTextEdit* box) {
+    const std::u32string raw = box->document()->toRawText().toStdU32String();
+    std::u32string melody;
+    melody.reserve(raw.size() + raw.size() / 16);
+    for (const char32_t c : raw) {
+        if (c == U'\u2029' || c == U'\u2028') {
+            melody += U"\r\n";
+        } else {
+            melody += c;
+        }
+    }
+    return melody;
+}
+
+// Replaces the whole text of a box as one edit, so that Ctrl+Z brings the old text back.
+void ReplaceText(QPlainTextEdit* box, const QString& text) {
+    QTextDocument* document = box->document();
+    if (document->isEmpty() && text.isEmpty()) return;
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(text);
+    cursor.endEditBlock();
+    box->setTextCursor(cursor);
+}
+
+// The selection as the clipboard should get it: paragraph and line separators become '\n'.
+QString SelectedText(const QTextCursor& cursor) {
+    QString text = cursor.selectedText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+// How many UTF-16 units (the text box's positions) a token takes.
+qsizetype Utf16Length(const std::u32string& token) {
+    qsizetype length = 0;
+    for (const char32_t c : token) length += c > 0xFFFF ? 2 : 1;
+    return length;
+}
+
+QString MenuCaption(std::u16string_view title) {
+    QString caption = QString::fromUtf16(title.data(), static_cast<qsizetype>(title.size()));
+    return caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+}  // namespace
+
+frmmain::frmmain(Launcher& launcher, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint),
+      launcher_(&launcher) {
+    setObjectName(QStringLiteral("frmmain"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/tecloria.png")));
+    createControls();
+    createMenus();
+    placeControls();
+    Form_Load();
+}
+
+frmmain::~frmmain() = default;
+
+void frmmain::createControls() {
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client);
+
+    // Created in the focus order: the token list first, then the melody box, then the key
+    // sequence box. The window therefore opens with the focus on the list beyond the right edge.
+    List1 = new QListView(client);
+    List1->setObjectName(QStringLiteral("List1"));
+    tokens_ = new TokenListModel(List1);
+    List1->setModel(tokens_);
+    List1->setUniformItemSizes(true);
+    List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    List1->setAccessibleName(QStringLiteral("Lista de notas"));
+    List1->setAccessibleDescription(QStringLiteral(
+        "Las notas y los silencios de la última conversión, uno por fila, en el orden de la "
+        "melodía"));
+
+    Frame1 = new QGroupBox(QStringLiteral("Código de la melodia"), client);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setAccessibleName(QStringLiteral("Código de la melodía"));
+    Frame1->setAccessibleDescription(QStringLiteral("Marco con la caja de la melodía"));
+
+    Text1 = new QPlainTextEdit(Frame1);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setAccessibleName(QStringLiteral("Melodía"));
+    Text1->setAccessibleDescription(QStringLiteral(
+        "Escriba o pegue aquí la melodía, por ejemplo 8#f2 4.e2 16-, y elija Herramientas, "
+        "Convertir"));
+
+    Frame2 = new QGroupBox(QStringLiteral("Secuencia de botones"), client);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    Frame2->setAccessibleName(QStringLiteral("Secuencia de botones"));
+    Frame2->setAccessibleDescription(QStringLiteral("Marco con la secuencia de botones"));
+
+    Text2 = new QPlainTextEdit(Frame2);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2->setAccessibleName(QStringLiteral("Secuencia de botones"));
+    Text2->setAccessibleDescription(QStringLiteral(
+        "Los botones del teclado que introducen la melodía en el compositor del teléfono, "
+        "separados por espacios"));
+
+    for (QPlainTextEdit* box : {Text1, Text2}) {
+        box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        box->setTabChangesFocus(true);  // Tab moves on to the next control
+        box->installEventFilter(this);
+    }
+
+    Label1 = new QLabel(kNote, client);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label1->setAccessibleName(QStringLiteral("Nota"));
+    Label1->setAccessibleDescription(kNote);
+
+    setTabOrder(List1, Text1);
+    setTabOrder(Text1, Text2);
+    List1->setFocus(Qt::OtherFocusReason);
+}
+
+void frmmain::createMenus() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("menuBar"));
+
+    auto addMenu = [](auto* owner, const QString& name, const QString& caption) {
+        QMenu* menu = owner->addMenu(caption);
+        menu->setObjectName(name);
+        menu->menuAction()->setObjectName(name);
+        return menu;
+    };
+    auto addItem = [](QMenu* menu, const QString& name, const QString& caption) {
+        QAction* item = menu->addAction(caption);
+        item->setObjectName(name);
+        return item;
+    };
+    auto addLine = [](QMenu* menu, const QString& name) {
+        menu->addSeparator()->setObjectName(name);
+    };
+
+    QMenu* mnufile = addMenu(bar, QStringLiteral("mnufile"), QStringLiteral("&Archivo"));
+    addItem(mnufile, QStringLiteral("mnufileNew"), QStringLiteral("&New"));  // does nothing
+    QMenu* mnufileload =
+        addMenu(mnufile, QStringLiteral("mnufileload"), QStringLiteral("&Cargar predeterminada"));
+    for (int index = 0; index < kDemoMelodyCount; ++index) {
+        QAction* item = addItem(mnufileload, QStringLiteral("mnumelody%1").arg(index),
+                                MenuCaption(DemoMelodies()[static_cast<std::size_t>(index)].title));
+        item->setData(index);
+        connect(item, &QAction::triggered, this, [this, index] { mnumelody_Click(index); });
+    }
+    addLine(mnufile, QStringLiteral("line1"));
+    connect(addItem(mnufile, QStringLiteral("mnufileext"), QStringLiteral("&Salir")),
+            &QAction::triggered, this, &frmmain::mnufileext_Click);
+
+    QMenu* mnuedit = addMenu(bar, QStringLiteral("mnuedit"), QStringLiteral("&Edición"));
+    connect(addItem(mnuedit, QStringLiteral("mnueditcut"), QStringLiteral("&Cortar")),
+            &QAction::triggered, this, &frmmain::mnueditcut_Click);
+    connect(addItem(mnuedit, QStringLiteral("mnueditcopy"), QStringLiteral("C&opiar")),
+            &QAction::triggered, this, &frmmain::mnueditcopy_Click);
+    connect(addItem(mnuedit, QStringLiteral("mnueditpaste"), QStringLiteral("&Pegar")),
+            &QAction::triggered, this, &frmmain::mnueditpaste_Click);
+    addLine(mnuedit, QStringLiteral("line2"));
+    connect(addItem(mnuedit, QStringLiteral("mnuediterase"), QStringLiteral("Borrar textos")),
+            &QAction::triggered, this, &frmmain::mnuediterase_Click);
+
+    QMenu* mnutools = addMenu(bar, QStringLiteral("mnutools"), QStringLiteral("&Herramientas"));
+    connect(addItem(mnutools, QStringLiteral("mnutoolsconvert"), QStringLiteral("&Convertir")),
+            &QAction::triggered, this, &frmmain::mnutoolsconvert_Click);
+
+    QMenu* mnuhelp = addMenu(bar, QStringLiteral("mnuhelp"), QStringLiteral("&Ayuda"));
+    connect(addItem(mnuhelp, QStringLiteral("mnuhelpproblems"),
+                    QStringLiteral("No da los resultados que esperabas?")),
+            &QAction::triggered, this, &frmmain::mnuhelpproblems_Click);
+    addLine(mnuhelp, QStringLiteral("line3"));
+    connect(addItem(mnuhelp, QStringLiteral("mnuhelpabout"), QStringLiteral("&Acerca de...")),
+            &QAction::triggered, this, &frmmain::mnuhelpabout_Click);
+}
+
+// Places every control at its designed position. Where the toolkit's font needs more room than
+// the design gives (a frame's title, the wrapped note, the menu bar), the control grows and
+// what lies below it moves down; the window opens that much larger. Nothing moves on resize.
+void frmmain::placeControls() {
+    Frame1->ensurePolished();
+    Frame2->ensurePolished();
+    Label1->ensurePolished();
+    menuBar()->ensurePolished();
+
+    const FrameMetrics frame1 = MeasureFrame(Frame1, QSize(kFrameWidth, kFrame1Height));
+    const FrameMetrics frame2 = MeasureFrame(Frame2, QSize(kFrameWidth, kFrame2Height));
+
+    const int clientWidth = std::max({kClientWidth, menuBar()->sizeHint().width(),
+                                      kMargin + frame1.titleWidth + kRightMargin,
+                                      kMargin + frame2.titleWidth + kRightMargin});
+    const int frameWidth = clientWidth - kMargin - kRightMargin;
+    const int boxWidth = frameWidth - (kFrameWidth - kBoxWidth);
+
+    const int box1Top = std::max(kBoxTop, frame1.contentsTop + 2);
+    const int box2Top = std::max(kBoxTop, frame2.contentsTop + 2);
+    const int frame1Height = kFrame1Height + (box1Top - kBoxTop);
+    const int frame2Height = kFrame2Height + (box2Top - kBoxTop);
+    const int frame2Top = kFrame1Top + frame1Height + kFrameGap;
+    const int labelTop = frame2Top + frame2Height + kLabelGap;
+    const int labelHeight = std::max(kLabelHeight, Label1->heightForWidth(frameWidth));
+    const int clientHeight = std::max(kClientHeight, labelTop + labelHeight + kBottomMargin);
+
+    Frame1->setGeometry(kMargin, kFrame1Top, frameWidth, frame1Height);
+    Text1->setGeometry(kBoxLeft, box1Top, boxWidth, kText1Height);
+    Frame2->setGeometry(kMargin, frame2Top, frameWidth, frame2Height);
+    Text2->setGeometry(kBoxLeft, box2Top, boxWidth, kText2Height);
+    Label1->setGeometry(kMargin, labelTop, frameWidth, labelHeight);
+    // Beyond the right edge as the window opens, seen only once it is widened.
+    List1->setGeometry(std::max(kListLeft, clientWidth + kMargin), kListTop, kListWidth,
+                       kListHeight);
+
+    resize(clientWidth, clientHeight + menuBar()->sizeHint().height());
+    if (const QScreen* screen = this->screen()) {
+        const QRect available = screen->availableGeometry();
+        move(available.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+void frmmain::Form_Load() {
+    setWindowTitle(
+        QStringLiteral("Tecloria %1.%2").arg(build::kVersionMajor).arg(build::kVersionMinor));
+}
+
+void frmmain::showCritical(const QString& text) {
+    QMessageBox::critical(this, windowTitle(), text, QMessageBox::Ok);
+}
+
+// ---- Tools ----
+
+void frmmain::mnutoolsconvert_Click() {
+    tokens_->clear();
+    ReplaceText(Text2, QString());
+
+    ConversionResult result = ConvertMelody(MelodyTextOf(Text1));
+
+    const QString normalised = QString::fromStdU32String(result.normalisedText);
+    if (Text1->document()->toRawText() != normalised) ReplaceText(Text1, normalised);
+
+    // Where the failing token lies in the normalised text: each token is followed by one space.
+    qsizetype failedStart = -1;
+    qsizetype failedLength = 0;
+    if (result.failed && result.failedToken < result.tokens.size()) {
+        failedStart = 0;
+        for (std::size_t i = 0; i < result.failedToken; ++i) {
+            failedStart += Utf16Length(result.tokens[i]) + 1;
+        }
+        failedLength = Utf16Length(result.tokens[result.failedToken]);
+    }
+    tokens_->setTokens(std::move(result.tokens));
+
+    ReplaceText(Text2, QString::fromStdU32String(result.keys));
+    if (!result.failed) return;
+
+    showCritical(QString::fromUtf8(RecognitionError::kMessage));
+    ReplaceText(Text2, QString());
+    if (failedStart >= 0 && failedStart + failedLength <= normalised.size()) {
+        QTextCursor cursor(Text1->document());
+        cursor.setPosition(static_cast<int>(failedStart));
+        cursor.setPosition(static_cast<int>(failedStart + failedLength), QTextCursor::KeepAnchor);
+        Text1->setTextCursor(cursor);
+        Text1->ensureCursorVisible();
+    }
+}
+
+// ---- File ----
+
+void frmmain::mnumelody_Click(int Index) {
+    if (Index < 0 || Index >= kDemoMelodyCount) return;
+    const std::u16string_view notes = DemoMelodies()[static_cast<std::size_t>(Index)].notes;
+    ReplaceText(Text1, QString::fromUtf16(notes.data(), static_cast<qsizetype>(notes.size())));
+}
+
+void frmmain::mnufileext_Click() {
+    // Ends the program at once: no question, every window closes and the event loop ends.
+    QApplication::closeAllWindows();
+    QCoreApplication::exit(0);
+}
+
+// ---- Edit ----
+
+void frmmain::mnuediterase_Click() {
+    ReplaceText(Text1, QString());
+    ReplaceText(Text2, QString());
+}
+
+QPlainTextEdit* frmmain::focusedBox() const {
+    switch (SelFocus) {
+        case 1:
+            return Text1;
+        case 2:
+            return Text2;
+        default:
+            return nullptr;
+    }
+}
+
+void frmmain::mnueditcopy_Click() {
+    QPlainTextEdit* box = focusedBox();
+    if (box == nullptr) {
+        showCritical(kNoSelectionMessage);
+        return;
+    }
+    QGuiApplication::clipboard()->setText(SelectedText(box->textCursor()), QClipboard::Clipboard);
+}
+
+void frmmain::mnueditcut_Click() {
+    QPlainTextEdit* box = focusedBox();
+    if (box == nullptr) {
+        showCritical(kNoSelectionMessage);
+        return;
+    }
+    QTextCursor cursor = box->textCursor();
+    QGuiApplication::clipboard()->setText(SelectedText(cursor), QClipboard::Clipboard);
+    cursor.removeSelectedText();
+    box->setTextCursor(cursor);
+}
+
+void frmmain::mnueditpaste_Click() {
+    QPlainTextEdit* box = focusedBox();
+    if (box == nullptr) {
+        showCritical(kNoSelectionMessage);
+        return;
+    }
+    const QString text = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+    QTextCursor cursor = box->textCursor();
+    cursor.beginEditBlock();
+    cursor.insertText(text);  // replaces the selection, if there is one
+    cursor.endEditBlock();
+    box->setTextCursor(cursor);
+    box->ensureCursorVisible();
+}
+
+// Only the four focus events of the two boxes set SelFocus. A box loses the focus for a moment
+// when the menu bar or one of its menus opens; that is not the user leaving the box, so during
+// a menu command SelFocus still names the box the user was typing in.
+bool frmmain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Text1 || watched == Text2) {
+        if (event->type() == QEvent::FocusIn) {
+            SelFocus = watched == Text1 ? 1 : 2;
+        } else if (event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason) SelFocus = 0;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- Help ----
+
+void frmmain::mnuhelpproblems_Click() {
+    OpenExternal(*launcher_,
+                 QStringLiteral("mailto: ") + QString::fromUtf8(build::kSupportAddress));
+}
+
+void frmmain::mnuhelpabout_Click() {
+    frmAbout box(*launcher_, this);
+    box.exec();
+}
+
+}  // namespace tecloria

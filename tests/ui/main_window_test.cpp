@@ -1,0 +1,631 @@
+// The main window as its user meets it: the menus, the layout, and each command run from its
+// menu item, with the message boxes answered as a user would answer them.
+
+#include <ui/about_box.h>
+#include <ui/build_config.h>
+#include <ui/demo_melodies.h>
+#include <ui/main_window.h>
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTest>
+#include <QTextCursor>
+#include <memory>
+
+#include "window_test_support.h"
+
+#ifdef TECLORIA_HAVE_COMPOSER_MODEL
+#include <composer_model.h>
+#endif
+
+using namespace tecloria;
+using namespace tecloria::testing;
+
+namespace {
+
+QString FromView(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    RecordingLauncher launcher_;
+    std::unique_ptr<frmmain> window_;
+
+    frmmain& window() { return *window_; }
+    void convert() { Item(window(), QStringLiteral("mnutoolsconvert"))->trigger(); }
+
+private slots:
+    void init() {
+        launcher_.targets.clear();
+        window_ = std::make_unique<frmmain>(launcher_);
+        window_->show();
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    }
+
+    void cleanup() { window_.reset(); }
+
+    // ---- Start ----
+
+    void captionComesFromTheVersion() {
+        QCOMPARE(
+            window().windowTitle(),
+            QStringLiteral("Tecloria %1.%2").arg(build::kVersionMajor).arg(build::kVersionMinor));
+        QCOMPARE(window().windowTitle(), QStringLiteral("Tecloria 1.0"));
+    }
+
+    void opensWithTheFocusOnTheTokenListAndTabsOnToTheBoxes() {
+        auto* list = Control<QListView>(window(), "List1");
+        auto* text1 = Control<QPlainTextEdit>(window(), "Text1");
+        auto* text2 = Control<QPlainTextEdit>(window(), "Text2");
+        QCOMPARE(QApplication::focusWidget(), list);
+        QCOMPARE(window().selFocus(), 0);
+        QTest::keyClick(list, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), text1);
+        QTest::keyClick(text1, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), text2);
+        QVERIFY(TextOf(window(), "Text1").isEmpty());
+        QVERIFY(TextOf(window(), "Text2").isEmpty());
+    }
+
+    void hasTheProgramIcon() {
+        QVERIFY(!window().windowIcon().isNull());
+        const QPixmap icon = window().windowIcon().pixmap(32, 32);
+        QCOMPARE(icon.deviceIndependentSize().toSize(), QSize(32, 32));
+    }
+
+    // ---- Menus ----
+
+    void menusHoldTheirItemsInOrder_data() {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("mnufile") << "mnufile"
+                                 << QStringList{"mnufileNew", "mnufileload", "line1", "mnufileext"};
+        QTest::newRow("mnufileload")
+            << "mnufileload" << QStringList{"mnumelody0", "mnumelody1", "mnumelody2"};
+        QTest::newRow("mnuedit") << "mnuedit"
+                                 << QStringList{"mnueditcut", "mnueditcopy", "mnueditpaste",
+                                                "line2", "mnuediterase"};
+        QTest::newRow("mnutools") << "mnutools" << QStringList{"mnutoolsconvert"};
+        QTest::newRow("mnuhelp") << "mnuhelp"
+                                 << QStringList{"mnuhelpproblems", "line3", "mnuhelpabout"};
+    }
+
+    void menusHoldTheirItemsInOrder() {
+        QFETCH(QString, menu);
+        QFETCH(QStringList, items);
+        QMenu* owner = Item(window(), menu)->menu();
+        QVERIFY(owner != nullptr);
+        QStringList names;
+        for (const QAction* item : owner->actions()) names << item->objectName();
+        QCOMPARE(names, items);
+        for (const QAction* item : owner->actions()) {
+            QCOMPARE(item->isSeparator(), item->objectName().startsWith(QStringLiteral("line")));
+        }
+    }
+
+    void menuBarHoldsTheFourMenus() {
+        QStringList names;
+        for (const QAction* item : window().menuBar()->actions()) names << item->objectName();
+        QCOMPARE(names, (QStringList{"mnufile", "mnuedit", "mnutools", "mnuhelp"}));
+    }
+
+    void menuItemsHaveTheirCaptions_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("caption");
+        const std::pair<const char*, const char*> rows[] = {
+            {"mnufile", "&Archivo"},
+            {"mnufileNew", "&New"},
+            {"mnufileload", "&Cargar predeterminada"},
+            {"mnufileext", "&Salir"},
+            {"mnuedit", "&Edición"},
+            {"mnueditcut", "&Cortar"},
+            {"mnueditcopy", "C&opiar"},
+            {"mnueditpaste", "&Pegar"},
+            {"mnuediterase", "Borrar textos"},
+            {"mnutools", "&Herramientas"},
+            {"mnutoolsconvert", "&Convertir"},
+            {"mnuhelp", "&Ayuda"},
+            {"mnuhelpproblems", "No da los resultados que esperabas?"},
+            {"mnuhelpabout", "&Acerca de..."},
+        };
+        for (const auto& [item, caption] : rows) {
+            QTest::newRow(item) << QString::fromLatin1(item) << QString::fromUtf8(caption);
+        }
+        for (int i = 0; i < kDemoMelodyCount; ++i) {
+            QTest::addRow("mnumelody%d", i)
+                << QStringLiteral("mnumelody%1").arg(i)
+                << FromView(DemoMelodies()[static_cast<std::size_t>(i)].title);
+        }
+    }
+
+    void menuItemsHaveTheirCaptions() {
+        QFETCH(QString, item);
+        QFETCH(QString, caption);
+        QAction* action = Item(window(), item);
+        QCOMPARE(action->text(), caption);
+        QVERIFY(action->isEnabled());
+        QVERIFY(action->isVisible());
+        QVERIFY(action->shortcut().isEmpty());
+        QVERIFY(action->shortcuts().isEmpty());
+    }
+
+    void newDoesNothing() {
+        SetText(window(), "Text1", QStringLiteral("8c1 8d1"));
+        convert();
+        SetText(window(), "Text1", QStringLiteral("4e2"));
+        ModalWatcher watcher;
+        Item(window(), QStringLiteral("mnufileNew"))->trigger();
+        QTest::qWait(20);
+        QCOMPARE(TextOf(window(), "Text1"), QStringLiteral("4e2"));
+        QCOMPARE(TextOf(window(), "Text2"), QStringLiteral("1 8 2 "));
+        QCOMPARE(TokensOf(window()), (QStringList{"8c1", "8d1"}));
+        QVERIFY(watcher.messages().isEmpty());
+        QCOMPARE(watcher.dialogs(), 0);
+        QVERIFY(window().isVisible());
+    }
+
+    // ---- Layout ----
+
+    void controlsSitWhereDesignedAndTheirTextsFit() {
+        const QWidget* client = window().centralWidget();
+        auto* frame1 = Control<QGroupBox>(window(), "Frame1");
+        auto* frame2 = Control<QGroupBox>(window(), "Frame2");
+        auto* text1 = Control<QPlainTextEdit>(window(), "Text1");
+        auto* text2 = Control<QPlainTextEdit>(window(), "Text2");
+        auto* list = Control<QListView>(window(), "List1");
+        auto* label = Control<QLabel>(window(), "Label1");
+
+        // 15 twips to the pixel; the client area is at least the designed 3855 x 3495 twips.
+        QVERIFY(client->width() >= 257);
+        QVERIFY(client->height() >= 233);
+        QCOMPARE(frame1->pos(), QPoint(6, 6));
+        QCOMPARE(frame2->x(), 6);
+        QCOMPARE(label->x(), 6);
+        QCOMPARE(text1->x(), 6);
+        QCOMPARE(text2->x(), 6);
+        QVERIFY(text1->y() >= 18);
+        QVERIFY(text2->y() >= 18);
+        QCOMPARE(list->y(), 18);
+        QCOMPARE(list->size(), QSize(121, 147));
+        QVERIFY(frame2->y() > frame1->geometry().bottom());
+        QVERIFY(label->y() > frame2->geometry().bottom());
+
+        // Everything but the list lies inside the client area, the list beyond its right edge.
+        for (const QWidget* control : {static_cast<QWidget*>(frame1), static_cast<QWidget*>(frame2),
+                                       static_cast<QWidget*>(label)}) {
+            QVERIFY2(client->rect().contains(control->geometry()),
+                     qPrintable(control->objectName()));
+        }
+        QVERIFY(frame1->rect().contains(text1->geometry()));
+        QVERIFY(frame2->rect().contains(text2->geometry()));
+        QVERIFY(list->x() >= client->width());
+        QVERIFY(list->visibleRegion().isEmpty());
+
+        // The texts are readable in full: the whole note, the frames' titles above their boxes,
+        // every menu of the menu bar.
+        QVERIFY(label->wordWrap());
+        QVERIFY(label->heightForWidth(label->width()) <= label->height());
+        QCOMPARE(label->text(),
+                 QString::fromUtf8("Nota: la secuencia \"(2)\" significa mantener apretado el "
+                                   "botón 2 un rato. Igual para el resto de botones."));
+        QCOMPARE(frame1->title(), QString::fromUtf8("Código de la melodia"));
+        QCOMPARE(frame2->title(), QStringLiteral("Secuencia de botones"));
+        for (const QGroupBox* frame : {frame1, frame2}) {
+            QVERIFY(frame->fontMetrics().horizontalAdvance(frame->title()) < frame->width());
+        }
+        QVERIFY(text1->y() >= frame1->fontMetrics().height());
+        QVERIFY(text2->y() >= frame2->fontMetrics().height());
+        const QMenuBar* bar = window().menuBar();
+        for (QAction* menu : bar->actions()) {
+            const QRect place = bar->actionGeometry(menu);
+            QVERIFY2(!place.isEmpty() && bar->rect().contains(place),
+                     qPrintable(menu->objectName()));
+        }
+
+        // The two boxes wrap their lines and scroll vertically.
+        for (const QPlainTextEdit* box : {text1, text2}) {
+            QCOMPARE(box->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+            QCOMPARE(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+            QVERIFY(!box->isReadOnly());
+        }
+    }
+
+    void windowIsCentredResizableWithoutMaximiseButton() {
+        const Qt::WindowFlags flags = window().windowFlags();
+        QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(window().minimumSize().width() < window().width());
+        QVERIFY(window().maximumSize().width() > window().width());
+
+        const QRect available = window().screen()->availableGeometry();
+        const QPoint offset = window().frameGeometry().center() - available.center();
+        QVERIFY2(offset.manhattanLength() <= 40,
+                 qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+    }
+
+    void wideningShowsTheListAndMovesNothing() {
+        SetText(window(), "Text1", QStringLiteral("8c1 8d1"));
+        convert();
+        QList<QRect> before;
+        const char* names[] = {"Frame1", "Text1", "Frame2", "Text2", "List1", "Label1"};
+        for (const char* name : names) before << Control(window(), name)->geometry();
+
+        window().resize(window().width() + 300, window().height() + 100);
+        QTRY_VERIFY(window().centralWidget()->width() > 470);
+        for (int i = 0; i < 6; ++i) QCOMPARE(Control(window(), names[i])->geometry(), before[i]);
+
+        auto* list = Control<QListView>(window(), "List1");
+        QTRY_VERIFY(!list->visibleRegion().isEmpty());
+        QVERIFY(list->isEnabled());
+        QCOMPARE(list->focusPolicy() & Qt::ClickFocus, Qt::ClickFocus);
+        QCOMPARE(TokensOf(window()), (QStringList{"8c1", "8d1"}));
+    }
+
+    void controlsHaveSpanishAccessibleNames() {
+        const char* names[] = {"Frame1", "Text1", "Frame2", "Text2", "List1", "Label1"};
+        QStringList seen;
+        for (const char* name : names) {
+            const QWidget* control = Control(window(), name);
+            QVERIFY2(!control->accessibleName().isEmpty(), name);
+            QVERIFY2(!control->accessibleDescription().isEmpty(), name);
+            seen << control->accessibleName() + control->accessibleDescription();
+        }
+        QCOMPARE(Control(window(), "Text1")->accessibleName(), QString::fromUtf8("Melodía"));
+        QCOMPARE(Control(window(), "Text2")->accessibleName(),
+                 QStringLiteral("Secuencia de botones"));
+        seen.removeDuplicates();
+        QCOMPARE(seen.size(), 6);
+    }
+
+    // ---- Convert ----
+
+    void convertCases_data() {
+        QTest::addColumn<QString>("melody");      // the melody box's text, '\n' between lines
+        QTest::addColumn<QString>("normalised");  // the melody box afterwards
+        QTest::addColumn<QStringList>("tokens");  // the token list afterwards
+        QTest::addColumn<QString>("keys");  // the output box: done, or while the message is up
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<QString>("selected");  // the melody box's selection afterwards
+
+        QTest::newRow("empty") << ""
+                               << "" << QStringList{""} << "" << false << "";
+        QTest::newRow("spaces only") << "    "
+                                     << "" << QStringList{""} << "" << false << "";
+        QTest::newRow("runs of spaces")
+            << "  8c1   8d1  "
+            << "8c1 8d1" << QStringList{"8c1", "8d1"} << "1 8 2 " << false << "";
+        QTest::newRow("line break joins two notes")
+            << "8c1\n8d1"
+            << "8c18d1" << QStringList{"8c18d1"} << "" << false << "";
+        QTest::newRow("space before a line break")
+            << "8c1 \n8d1"
+            << "8c1 8d1" << QStringList{"8c1", "8d1"} << "1 8 2 " << false << "";
+        QTest::newRow("spaces around a line break")
+            << "8c1 \n 8d1"
+            << "8c1  8d1" << QStringList{"8c1", "", "8d1"} << "1 8 2 " << false << "";
+        QTest::newRow("line break after the last note")
+            << "4c1 8d1\n"
+            << "4c1 8d1" << QStringList{"4c1", "8d1"} << "1 2 8 " << false << "";
+        QTest::newRow("Shift+Enter line break")
+            << QString::fromUtf8("8c1 \u20288d1") << "8c1 8d1" << QStringList{"8c1", "8d1"}
+            << "1 8 2 " << false << "";
+        QTest::newRow("dotted sharp")
+            << "16.#f2"
+            << "16.#f2" << QStringList{"16.#f2"} << "(4) 8 8 * # " << false << "";
+        QTest::newRow("rest keeps the level")
+            << "8c1 4- 8d1"
+            << "8c1 4- 8d1" << QStringList{"8c1", "4-", "8d1"} << "1 8 0 9 2 " << false << "";
+        QTest::newRow("octave wraps")
+            << "8c3 8c1"
+            << "8c3 8c1" << QStringList{"8c3", "8c1"} << "1 8 * * 1 * " << false << "";
+
+        QTest::newRow("bad letter") << "8h1"
+                                    << "8h1" << QStringList{"8h1"} << "" << true << "8h1";
+        QTest::newRow("bad octave keeps note and duration keys")
+            << "8c4"
+            << "8c4" << QStringList{"8c4"} << "1 8 " << true << "8c4";
+        QTest::newRow("duration not a number keeps the note key")
+            << "xc1"
+            << "xc1" << QStringList{"xc1"} << "1 " << true << "xc1";
+        QTest::newRow("bad rest keeps the rest key")
+            << "4- x-"
+            << "4- x-" << QStringList{"4-", "x-"} << "0 0 " << true << "x-";
+        QTest::newRow("misplaced sharp in a dotted note")
+            << "8#.c1"
+            << "8#.c1" << QStringList{"8#.c1"} << "" << true << "8#.c1";
+        QTest::newRow("failure in the middle, after normalising")
+            << "4c1   8h1\n 4d1"
+            << "4c1 8h1 4d1" << QStringList{"4c1", "8h1", "4d1"} << "1 " << true << "8h1";
+        QTest::newRow("failure after a character outside the BMP")
+            << QString::fromUtf8("\U0001F3B5 8d1 8C1") << QString::fromUtf8("\U0001F3B5 8d1 8C1")
+            << QStringList{QString::fromUtf8("\U0001F3B5"), "8d1", "8C1"} << "2 8 " << true
+            << "8C1";
+    }
+
+    void convertCases() {
+        QFETCH(QString, melody);
+        QFETCH(QString, normalised);
+        QFETCH(QStringList, tokens);
+        QFETCH(QString, keys);
+        QFETCH(bool, fails);
+        QFETCH(QString, selected);
+
+        SetText(window(), "Text2", QStringLiteral("old keys"));
+        SetText(window(), "Text1", melody);
+        QString keysWhileShown;
+        QString melodyWhileShown;
+        QStringList tokensWhileShown;
+        ModalWatcher watcher([&](QWidget*) {
+            keysWhileShown = TextOf(window(), "Text2");
+            melodyWhileShown = TextOf(window(), "Text1");
+            tokensWhileShown = TokensOf(window());
+        });
+        convert();
+
+        QCOMPARE(TextOf(window(), "Text1"), normalised);
+        QCOMPARE(TokensOf(window()), tokens);
+        QCOMPARE(Control<QPlainTextEdit>(window(), "Text1")->textCursor().selectedText(), selected);
+        if (!fails) {
+            QVERIFY(watcher.messages().isEmpty());
+            QCOMPARE(TextOf(window(), "Text2"), keys);
+            return;
+        }
+        QCOMPARE(watcher.messages().size(), 1);
+        const SeenMessage& message = watcher.messages().first();
+        QCOMPARE(message.text, kRecognitionMessage);
+        QCOMPARE(message.title, window().windowTitle());
+        QCOMPARE(message.icon, QMessageBox::Critical);
+        QVERIFY(message.onlyOk);
+        QCOMPARE(keysWhileShown, keys);
+        QCOMPARE(melodyWhileShown, normalised);
+        QCOMPARE(tokensWhileShown, tokens);
+        QCOMPARE(TextOf(window(), "Text2"), QString());
+    }
+
+    void convertingTwiceGivesTheSameKeys_data() {
+        QTest::addColumn<QString>("melody");
+        QTest::newRow("octaves and durations") << "  32c3  \n 2d1  4.#f2 8- 16a2";
+        QTest::newRow("demo melody") << FromView(DemoMelodies()[1].notes);
+    }
+
+    void convertingTwiceGivesTheSameKeys() {
+        QFETCH(QString, melody);
+        SetText(window(), "Text1", melody);
+        convert();
+        const QString normalised = TextOf(window(), "Text1");
+        const QString first = TextOf(window(), "Text2");
+        const QStringList tokens = TokensOf(window());
+        QVERIFY(!first.isEmpty());
+        ModalWatcher watcher;
+        convert();
+        // The second run reads the normalised text; it may normalise it further (two spaces
+        // left where a line break was), but the keys are the same.
+        QCOMPARE(TextOf(window(), "Text2"), first);
+        QVERIFY(watcher.messages().isEmpty());
+        const QString again = TextOf(window(), "Text1");
+        convert();
+        QCOMPARE(TextOf(window(), "Text1"), again);
+        QCOMPARE(TextOf(window(), "Text2"), first);
+        if (!melody.contains(QLatin1Char('\n'))) {
+            QCOMPARE(again, normalised);
+            QCOMPARE(TokensOf(window()), tokens);
+        }
+    }
+
+    void convertFillsTheListWithEveryTokenOfALongMelody() {
+        const int count = 200000;
+        QString melody;
+        melody.reserve(count * 4);
+        for (int i = 0; i < count - 1; ++i) melody += QStringLiteral("8c1 ");
+        melody += QStringLiteral("4.#f2");
+        SetText(window(), "Text1", melody);
+        ModalWatcher watcher;
+        convert();
+        QVERIFY(watcher.messages().isEmpty());
+        const QAbstractItemModel* model = Control<QListView>(window(), "List1")->model();
+        QCOMPARE(model->rowCount(), count);
+        QCOMPARE(model->data(model->index(count - 1, 0)).toString(), QStringLiteral("4.#f2"));
+        QVERIFY(TextOf(window(), "Text2").startsWith(QStringLiteral("1 8 1 1 ")));
+        QVERIFY(TextOf(window(), "Text2").endsWith(QStringLiteral("1 1 (4) 9 * # ")));
+    }
+
+    // ---- Demo melodies ----
+
+    void demoMelody_data() {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < kDemoMelodyCount; ++i) {
+            QTest::newRow(FromView(DemoMelodies()[static_cast<std::size_t>(i)].title).toUtf8())
+                << i;
+        }
+    }
+
+    void demoMelody() {
+        QFETCH(int, index);
+        const DemoMelody& demo = DemoMelodies()[static_cast<std::size_t>(index)];
+        const QString notes = FromView(demo.notes);
+
+        // One line of tokens separated by single spaces.
+        QVERIFY(!notes.contains(QLatin1Char('\n')));
+        QVERIFY(!notes.contains(QStringLiteral("  ")));
+        QCOMPARE(notes.trimmed(), notes);
+
+        SetText(window(), "Text1", QStringLiteral("4c1 8d1"));
+        convert();
+        SetText(window(), "Text2", QStringLiteral("kept"));
+        Item(window(), QStringLiteral("mnumelody%1").arg(index))->trigger();
+        QCOMPARE(TextOf(window(), "Text1"), notes);
+        QCOMPARE(TextOf(window(), "Text2"), QStringLiteral("kept"));
+        QCOMPARE(TokensOf(window()), (QStringList{"4c1", "8d1"}));
+
+        ModalWatcher watcher;
+        convert();
+        QVERIFY(watcher.messages().isEmpty());
+        QCOMPARE(TextOf(window(), "Text1"), notes);
+        QCOMPARE(TokensOf(window()), notes.split(QLatin1Char(' ')));
+        const QString keys = TextOf(window(), "Text2");
+        QVERIFY(!keys.isEmpty());
+
+#ifdef TECLORIA_HAVE_COMPOSER_MODEL
+        const auto symbols = SymbolsOfMelody(notes.toStdU32String());
+        QVERIFY2(symbols.size() >= 15 && symbols.size() <= 40,
+                 qPrintable(QString::number(symbols.size())));
+        QVERIFY(ReplayKeys(keys.toStdU32String()) == symbols);
+#else
+        QSKIP("the composer model is not built");
+#endif
+    }
+
+    void demoMelodiesUseTheWholeNotation() {
+        QStringList all;
+        QSet<QString> titles;
+        for (const DemoMelody& demo : DemoMelodies()) {
+            all << FromView(demo.notes).split(QLatin1Char(' '));
+            titles << FromView(demo.title);
+        }
+        QCOMPARE(titles.size(), kDemoMelodyCount);
+        auto any = [&](auto predicate) { return std::any_of(all.begin(), all.end(), predicate); };
+        QVERIFY(any([](const QString& t) { return t.endsWith(QLatin1Char('-')); }));
+        QVERIFY(any([](const QString& t) { return t.contains(QLatin1Char('.')); }));
+        QVERIFY(any([](const QString& t) { return t.contains(QLatin1Char('#')); }));
+        QVERIFY(any([](const QString& t) {
+            return t.contains(QLatin1Char('.')) && t.contains(QLatin1Char('#'));
+        }));
+        for (const char octave : {'1', '2', '3'}) {
+            QVERIFY(any([octave](const QString& t) {
+                return !t.endsWith(QLatin1Char('-')) && t.endsWith(QLatin1Char(octave));
+            }));
+        }
+    }
+
+    void demoMelodyOutsideTheTableDoesNothing() {
+        SetText(window(), "Text1", QStringLiteral("4c1"));
+        window().mnumelody_Click(-1);
+        window().mnumelody_Click(kDemoMelodyCount);
+        QCOMPARE(TextOf(window(), "Text1"), QStringLiteral("4c1"));
+    }
+
+    // ---- Erase ----
+
+    void eraseEmptiesBothBoxesAndKeepsTheTokens() {
+        SetText(window(), "Text1", QStringLiteral("8c1 8d1"));
+        convert();
+        QCOMPARE(TextOf(window(), "Text2"), QStringLiteral("1 8 2 "));
+        window().resize(window().width() + 300, window().height());
+        Item(window(), QStringLiteral("mnuediterase"))->trigger();
+        QCOMPARE(TextOf(window(), "Text1"), QString());
+        QCOMPARE(TextOf(window(), "Text2"), QString());
+        QCOMPARE(TokensOf(window()), (QStringList{"8c1", "8d1"}));
+        QTRY_VERIFY(!Control(window(), "List1")->visibleRegion().isEmpty());
+    }
+
+    // ---- Undo: nothing the user typed is lost ----
+
+    void undoBringsBackWhatWasTyped_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("typedFirstLine");
+        QTest::addColumn<QString>("typedSecondLine");
+        QTest::addColumn<QString>("afterCommand");
+        QTest::addColumn<bool>("message");
+        QTest::newRow("convert") << "mnutoolsconvert"
+                                 << "  8c1  "
+                                 << "8d1 "
+                                 << "8c1 8d1" << false;
+        QTest::newRow("failed convert") << "mnutoolsconvert"
+                                        << "  8c1  "
+                                        << "8h1 "
+                                        << "8c1 8h1" << true;
+        QTest::newRow("erase") << "mnuediterase"
+                               << "8c1"
+                               << "8d1"
+                               << "" << false;
+        QTest::newRow("demo melody") << "mnumelody0"
+                                     << "8c1"
+                                     << "8d1" << FromView(DemoMelodies()[0].notes) << false;
+    }
+
+    void undoBringsBackWhatWasTyped() {
+        QFETCH(QString, command);
+        QFETCH(QString, typedFirstLine);
+        QFETCH(QString, typedSecondLine);
+        QFETCH(QString, afterCommand);
+        QFETCH(bool, message);
+        auto* text1 = Control<QPlainTextEdit>(window(), "Text1");
+        text1->setFocus();
+        QTest::keyClicks(text1, typedFirstLine);
+        QTest::keyClick(text1, Qt::Key_Return);
+        QTest::keyClicks(text1, typedSecondLine);
+        const QString typed = typedFirstLine + QLatin1Char('\n') + typedSecondLine;
+        QCOMPARE(text1->toPlainText(), typed);
+
+        ModalWatcher watcher;
+        Item(window(), command)->trigger();
+        QCOMPARE(text1->toPlainText(), afterCommand);
+        QCOMPARE(watcher.messages().size(), message ? 1 : 0);
+
+        QTest::keyClick(text1, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(text1->toPlainText(), typed);
+        QTest::keyClick(text1, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(text1->toPlainText(), afterCommand);
+    }
+
+    // ---- Help and exit ----
+
+    void mailToSupportHandsTheExactTarget() {
+        Item(window(), QStringLiteral("mnuhelpproblems"))->trigger();
+        QCOMPARE(launcher_.targets, QStringList{QStringLiteral("mailto: ") +
+                                                QString::fromUtf8(build::kSupportAddress)});
+    }
+
+    void desktopOpenerGetsTheAddressWithoutTheBlank_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("mail") << "mailto: soporte@example.org"
+                              << "mailto:soporte@example.org";
+        QTest::newRow("home page") << "https://example.org/"
+                                   << "https://example.org/";
+    }
+
+    void desktopOpenerGetsTheAddressWithoutTheBlank() {
+        QFETCH(QString, target);
+        QFETCH(QString, url);
+        QCOMPARE(desktopUrlFor(target), url);
+    }
+
+    void aboutShowsANewModalBoxEachTime() {
+        for (int showing = 1; showing <= 2; ++showing) {
+            bool wasAbout = false;
+            bool wasModal = false;
+            ModalWatcher watcher([&](QWidget* box) {
+                wasAbout = qobject_cast<frmAbout*>(box) != nullptr;
+                wasModal = box->isModal() && box->parentWidget() == &window();
+            });
+            Item(window(), QStringLiteral("mnuhelpabout"))->trigger();
+            QCOMPARE(watcher.dialogs(), 1);
+            QVERIFY(wasAbout);
+            QVERIFY(wasModal);
+            QVERIFY(window().findChildren<frmAbout*>().isEmpty());  // gone once closed
+        }
+        QVERIFY(launcher_.targets.isEmpty());
+    }
+
+    void exitEndsTheProgram() {
+        QTimer::singleShot(0, &window(), [this] { Item(window(), "mnufileext")->trigger(); });
+        QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });  // a safety net only
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(!window().isVisible());
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

@@ -1,0 +1,123 @@
+#pragma once
+
+// Shared pieces of the window tests: a launcher that records, a watcher that answers the modal
+// boxes a command opens, and short ways to reach the window's controls by their names.
+
+#include <ui/launcher.h>
+#include <ui/main_window.h>
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QListView>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace tecloria::testing {
+
+class RecordingLauncher final : public Launcher {
+public:
+    void launch(const QString& target) override { targets << target; }
+    QStringList targets;
+};
+
+// What a message box showed.
+struct SeenMessage {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttonCount = 0;
+    bool onlyOk = false;
+};
+
+// Answers every modal box that opens while it is alive: it looks for one every few
+// milliseconds, lets the test look at the window while the box is up, then closes the box as
+// the user would (OK on a message box, Escape's reject on any other dialog).
+class ModalWatcher {
+public:
+    using Inspect = std::function<void(QWidget* box)>;
+
+    explicit ModalWatcher(Inspect inspect = {}) : inspect_(std::move(inspect)) {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+        timer_.start();
+    }
+
+    const QList<SeenMessage>& messages() const { return messages_; }
+    int dialogs() const { return dialogs_; }
+
+private:
+    void poll() {
+        QWidget* box = QApplication::activeModalWidget();
+        if (box == nullptr || !box->isVisible()) return;
+        if (auto* message = qobject_cast<QMessageBox*>(box)) {
+            const QList<QAbstractButton*> buttons = message->buttons();
+            SeenMessage seen{message->windowTitle(), message->text(), message->icon(),
+                             static_cast<int>(buttons.size()),
+                             buttons.size() == 1 && message->button(QMessageBox::Ok) != nullptr};
+            messages_ << seen;
+            if (inspect_) inspect_(box);
+            if (QAbstractButton* ok = message->button(QMessageBox::Ok)) {
+                ok->click();
+            } else {
+                message->reject();
+            }
+            return;
+        }
+        if (auto* dialog = qobject_cast<QDialog*>(box)) {
+            ++dialogs_;
+            if (inspect_) inspect_(box);
+            dialog->reject();
+        }
+    }
+
+    Inspect inspect_;
+    QTimer timer_;
+    QList<SeenMessage> messages_;
+    int dialogs_ = 0;
+};
+
+template <typename T = QWidget>
+T* Control(const frmmain& window, const char* name) {
+    T* control = window.findChild<T*>(QString::fromLatin1(name));
+    if (control == nullptr) qFatal("no control %s in the window", name);
+    return control;
+}
+
+inline QAction* Item(const frmmain& window, const QString& name) {
+    QAction* item = window.findChild<QAction*>(name);
+    if (item == nullptr) qFatal("no menu item %s in the window", qPrintable(name));
+    return item;
+}
+
+inline QString TextOf(const frmmain& window, const char* box) {
+    return Control<QPlainTextEdit>(window, box)->toPlainText();
+}
+
+inline QStringList TokensOf(const frmmain& window) {
+    const QAbstractItemModel* model = Control<QListView>(window, "List1")->model();
+    QStringList tokens;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        tokens << model->data(model->index(row, 0)).toString();
+    }
+    return tokens;
+}
+
+// Replaces a box's text the way a paste would, '\n' between lines.
+inline void SetText(const frmmain& window, const char* box, const QString& text) {
+    Control<QPlainTextEdit>(window, box)->setPlainText(text);
+}
+
+inline const QString kRecognitionMessage =
+    QString::fromUtf8("No se puede reconocer correctamente de la melodia!. Revísela. :(");
+inline const QString kNoSelectionMessage = QStringLiteral("No hay ningun texto seleccionado");
+
+}  // namespace tecloria::testing
