@@ -6,6 +6,8 @@
 namespace tecloria {
 namespace {
 
+constexpr DurationLevel kNoLevel = -1;
+
 bool IsAsciiDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
 // The key of a note letter, c d e f g a b on keys 1 to 7; 0 when the letter is none of them.
@@ -22,40 +24,54 @@ char32_t NoteKey(char32_t letter) {
     }
 }
 
-void Press(KeySequence& out, char32_t key) {
-    out.push_back(key);
-    out.push_back(U' ');
+// The keys of one token, gathered here and added to the sequence in one piece when the token is
+// done, or when it fails with the keys written before its failing check.
+class TokenKeys {
+public:
+    void Press(char32_t key) {
+        Put(key);
+        Put(U' ');
+    }
+
+    void LongPress(char32_t key) {
+        Put(U'(');
+        Put(key);
+        Put(U')');
+        Put(U' ');
+    }
+
+    // 8 steps one level shorter, 9 one level longer.
+    void PressDurationKeys(DurationLevel from, DurationLevel to) {
+        for (; from < to; ++from) Press(U'8');
+        for (; from > to; --from) Press(U'9');
+    }
+
+    void AppendTo(KeySequence& out) const { out.append(keys_, size_); }
+
+private:
+    void Put(char32_t c) { keys_[size_++] = c; }
+
+    // The most one token writes: a long press, five duration steps, two octave steps, a sharp.
+    char32_t keys_[4 + 5 * 2 + 2 * 2 + 2];
+    std::size_t size_ = 0;
+};
+
+DurationLevel LevelOfInteger(long long integer) {
+    for (DurationLevel k = kMinDurationLevel; k <= kMaxDurationLevel; ++k) {
+        if (integer == (1LL << k)) return k;
+    }
+    return kNoLevel;
 }
 
-void LongPress(KeySequence& out, char32_t key) {
-    out.push_back(U'(');
-    out.push_back(key);
-    out.push_back(U')');
-    out.push_back(U' ');
-}
+// DurationLevelOf with kNoLevel for "no level": a plain integer comes back from a call much
+// faster than an optional.
+DurationLevel LevelOf(std::u32string_view text) {
+    // Nearly every duration is one or two plain digits.
+    if (text.size() == 1 && IsAsciiDigit(text[0])) return LevelOfInteger(text[0] - U'0');
+    if (text.size() == 2 && IsAsciiDigit(text[0]) && IsAsciiDigit(text[1])) {
+        return LevelOfInteger((text[0] - U'0') * 10 + (text[1] - U'0'));
+    }
 
-// 8 steps one level shorter, 9 one level longer.
-void PressDurationKeys(KeySequence& out, DurationLevel from, DurationLevel to) {
-    for (; from < to; ++from) Press(out, U'8');
-    for (; from > to; --from) Press(out, U'9');
-}
-
-DurationLevel LevelOrFail(std::u32string_view duration) {
-    const auto level = DurationLevelOf(duration);
-    if (!level) throw RecognitionError();
-    return *level;
-}
-
-// The octave key * moves 1 to 2 to 3 and back to 1; returns how often it is pressed to go
-// from one octave to another, or -1 when the target is no octave.
-int OctaveSteps(char32_t from, char32_t to) {
-    if (to < U'1' || to > U'3' || from < U'1' || from > U'3') return -1;
-    return static_cast<int>((to - from + 3) % 3);
-}
-
-}  // namespace
-
-std::optional<DurationLevel> DurationLevelOf(std::u32string_view text) {
     std::size_t i = 0;
     bool negative = false;
     if (i < text.size() && (text[i] == U'+' || text[i] == U'-')) {
@@ -76,50 +92,80 @@ std::optional<DurationLevel> DurationLevelOf(std::u32string_view text) {
     if (i < text.size() && text[i] == U'.') {
         for (++i; i < text.size() && IsAsciiDigit(text[i]); ++i) anyDigit = true;
     }
-    if (!anyDigit || i != text.size()) return std::nullopt;  // not a number as a whole
+    if (!anyDigit || i != text.size()) return kNoLevel;  // not a number as a whole
     // A positive number rounds down to its integer part. Rounded down, a negative number is at
     // most 0 and "-0" is 0, so no signed negative text is a duration; neither is a huge number.
-    if (tooLarge || negative) return std::nullopt;
-    for (DurationLevel k = kMinDurationLevel; k <= kMaxDurationLevel; ++k) {
-        if (integer == (1LL << k)) return k;
+    if (tooLarge || negative) return kNoLevel;
+    return LevelOfInteger(integer);
+}
+
+DurationLevel LevelOrFail(std::u32string_view duration) {
+    const DurationLevel level = LevelOf(duration);
+    if (level == kNoLevel) throw RecognitionError();
+    return level;
+}
+
+// The octave key * moves 1 to 2 to 3 and back to 1; returns how often it is pressed to go
+// from one octave to another, or -1 when the target is no octave.
+int OctaveSteps(char32_t from, char32_t to) {
+    if (to < U'1' || to > U'3' || from < U'1' || from > U'3') return -1;
+    return static_cast<int>((to - from + 3) % 3);
+}
+
+// Writes the keys of one token and moves the composer on. Throws RecognitionError when the
+// token cannot be entered, with the keys written for it before the failing check left in `keys`.
+void EnterToken(std::u32string_view token, ComposerState& state, TokenKeys& keys) {
+    const ParsedToken parsed = ParseToken(token);
+    const NoteFields& f = parsed.fields;
+    switch (parsed.kind) {
+        case TokenKind::Ignored:
+            break;
+        case TokenKind::Rest:
+            // The rest takes its own duration, but the composer keeps the last note's.
+            keys.Press(U'0');
+            keys.PressDurationKeys(state.level, LevelOrFail(f.duration));
+            break;
+        case TokenKind::Note: {
+            const char32_t key = NoteKey(f.letter);
+            if (key == 0) throw RecognitionError();
+            if (f.dotted) {
+                keys.LongPress(key);
+            } else {
+                keys.Press(key);
+            }
+            const DurationLevel level = LevelOrFail(f.duration);
+            keys.PressDurationKeys(state.level, level);
+            state.level = level;
+            const int steps = OctaveSteps(state.octave, f.octave);
+            if (steps < 0) throw RecognitionError();
+            for (int s = 0; s < steps; ++s) keys.Press(U'*');
+            state.octave = f.octave;
+            if (f.sharp) keys.Press(U'#');
+            break;
+        }
     }
-    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<DurationLevel> DurationLevelOf(std::u32string_view text) {
+    const DurationLevel level = LevelOf(text);
+    if (level == kNoLevel) return std::nullopt;
+    return level;
 }
 
 void AppendKeySequence(const std::vector<std::u32string>& tokens, KeySequence& out,
                        std::size_t& tokenIndex) {
     ComposerState state;
     for (tokenIndex = 0; tokenIndex < tokens.size(); ++tokenIndex) {
-        const ParsedToken parsed = ParseToken(tokens[tokenIndex]);
-        const NoteFields& f = parsed.fields;
-        switch (parsed.kind) {
-            case TokenKind::Ignored:
-                break;
-            case TokenKind::Rest: {
-                // The rest takes its own duration, but the composer keeps the last note's.
-                Press(out, U'0');
-                PressDurationKeys(out, state.level, LevelOrFail(f.duration));
-                break;
-            }
-            case TokenKind::Note: {
-                const char32_t key = NoteKey(f.letter);
-                if (key == 0) throw RecognitionError();
-                if (f.dotted) {
-                    LongPress(out, key);
-                } else {
-                    Press(out, key);
-                }
-                const DurationLevel level = LevelOrFail(f.duration);
-                PressDurationKeys(out, state.level, level);
-                state.level = level;
-                const int steps = OctaveSteps(state.octave, f.octave);
-                if (steps < 0) throw RecognitionError();
-                for (int s = 0; s < steps; ++s) Press(out, U'*');
-                state.octave = f.octave;
-                if (f.sharp) Press(out, U'#');
-                break;
-            }
+        TokenKeys keys;
+        try {
+            EnterToken(tokens[tokenIndex], state, keys);
+        } catch (...) {
+            keys.AppendTo(out);
+            throw;
         }
+        keys.AppendTo(out);
     }
 }
 

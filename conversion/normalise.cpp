@@ -11,8 +11,11 @@ std::u32string NormaliseMelodyText(std::u32string_view text) {
     const auto last = text.find_last_not_of(U' ');
     text = text.substr(first, last - first + 1);
 
-    std::u32string out;
-    out.reserve(text.size());
+    // The result is never longer than the trimmed text, so it is written in place into a buffer
+    // of that size and cut to its length at the end.
+    std::u32string out(text.size(), U'\0');
+    char32_t* const begin = out.data();
+    char32_t* end = begin;
 
     // One pass for runs of spaces and carriage return + line feed pairs. Collapsing spaces comes
     // before removing line breaks, so a line break between two spaces leaves both spaces: each
@@ -20,22 +23,25 @@ std::u32string NormaliseMelodyText(std::u32string_view text) {
     // The pairs are matched like brackets: a line feed cancels the carriage return right before
     // it in the output, which is what removing pairs until none is left amounts to.
     bool previousInputWasSpace = false;
+    bool carriageReturnLeft = false;
     for (const char32_t c : text) {
         if (c == U' ') {
-            if (!previousInputWasSpace) out.push_back(c);
+            if (!previousInputWasSpace) *end++ = c;
             previousInputWasSpace = true;
             continue;
         }
         previousInputWasSpace = false;
-        if (c == U'\n' && !out.empty() && out.back() == U'\r') {
-            out.pop_back();
+        if (c == U'\n' && end != begin && end[-1] == U'\r') {
+            --end;
         } else {
-            out.push_back(c);
+            carriageReturnLeft |= c == U'\r';
+            *end++ = c;
         }
     }
 
     // Whatever carriage returns remain had no line feed to pair with.
-    std::erase(out, U'\r');
+    if (carriageReturnLeft) end = std::remove(begin, end, U'\r');
+    out.resize(static_cast<std::size_t>(end - begin));
     return out;
 }
 

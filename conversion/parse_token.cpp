@@ -5,8 +5,21 @@
 namespace tecloria {
 namespace {
 
-bool Holds(std::u32string_view token, char32_t c) {
-    return token.find(c) != std::u32string_view::npos;
+// Which of the characters that decide a token's reading it holds, found in one look.
+struct Marks {
+    bool dot = false;
+    bool dash = false;
+    bool sharp = false;
+};
+
+Marks MarksOf(std::u32string_view token) {
+    Marks marks;
+    for (const char32_t c : token) {
+        marks.dot |= c == U'.';
+        marks.dash |= c == U'-';
+        marks.sharp |= c == U'#';
+    }
+    return marks;
 }
 
 // Positions are counted from 1, as the notation is described to users.
@@ -16,7 +29,7 @@ ParsedToken Note(std::u32string_view duration, char32_t letter, char32_t octave,
                  bool dotted) {
     ParsedToken parsed;
     parsed.kind = TokenKind::Note;
-    parsed.fields.duration = std::u32string(duration);
+    parsed.fields.duration.assign(duration);
     parsed.fields.letter = letter;
     parsed.fields.octave = octave;
     parsed.fields.sharp = sharp;
@@ -24,12 +37,12 @@ ParsedToken Note(std::u32string_view duration, char32_t letter, char32_t octave,
     return parsed;
 }
 
-ParsedToken ParseDotted(std::u32string_view t) {
+ParsedToken ParseDotted(std::u32string_view t, bool sharp) {
     switch (t.size()) {
         case 4:  // 4.e2: the second character is not examined
             return Note(t.substr(0, 1), At(t, 3), At(t, 4), false, true);
         case 5:
-            if (Holds(t, U'#')) {
+            if (sharp) {
                 // 8.#c1: a dotted token of length 5 that is sharp must carry the sharp third.
                 if (At(t, 3) != U'#') throw RecognitionError();
                 return Note(t.substr(0, 1), At(t, 4), At(t, 5), true, true);
@@ -47,16 +60,17 @@ ParsedToken ParseDotted(std::u32string_view t) {
 }  // namespace
 
 ParsedToken ParseToken(std::u32string_view t) {
-    if (Holds(t, U'.')) return ParseDotted(t);
+    const Marks marks = MarksOf(t);
+    if (marks.dot) return ParseDotted(t, marks.sharp);
 
-    if (Holds(t, U'-')) {
+    if (marks.dash) {
         ParsedToken rest;
         rest.kind = TokenKind::Rest;
         rest.fields.duration = std::u32string(t.substr(0, t.size() == 2 ? 1 : 2));
         return rest;
     }
 
-    const bool sharp = Holds(t, U'#');
+    const bool sharp = marks.sharp;
     switch (t.size()) {
         case 3:  // 8c1
             return Note(t.substr(0, 1), At(t, 2), At(t, 3), false, false);
