@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,7 +37,16 @@ ConversionResult ConvertWithAllocations(std::u32string_view melody, long allowed
     return result;
 }
 
-void ExpectEachShortageEndsInAFailure(std::u32string_view melody) {
+constexpr std::u32string_view kTune =
+    U"  4e2 8#d2 4e2 \r\n 8.b1 16- 2a1 16.#f2 8.c1 4e2 8#d2 4e2 8.b1 16- 2a1 16.#f2 8.c1 "
+    U"4e2 8#d2 4e2 8.b1 16- 2a1 16.#f2 8.c1 4e2 8#d2 4e2 8.b1 16- 2a1 16.#f2 8.c1 ";
+constexpr std::u32string_view kTuneWithABadToken = U"4e2 8#d2 4e2 8.b1 16- 2a1 16.#f2 8.c1 8h1 4c1";
+
+// Converts the melody once for every number of allocations that leaves it short of memory, and
+// hands each result, with the result of a conversion without a limit, to `check`.
+void ForEachShortage(std::u32string_view melody,
+                     const std::function<void(const ConversionResult& result,
+                                              const ConversionResult& full)>& check) {
     const ConversionResult full = ConvertMelody(melody);
     bool sawShortage = false;
     for (long allowed = 0;; ++allowed) {
@@ -48,28 +59,53 @@ void ExpectEachShortageEndsInAFailure(std::u32string_view melody) {
         }
         ASSERT_TRUE(result.failed);
         sawShortage = true;
-        // What is there is complete: no half text, no half token list, keys written so far.
-        EXPECT_TRUE(result.normalisedText.empty() || result.normalisedText == full.normalisedText);
-        EXPECT_TRUE(result.tokens.empty() || result.tokens == full.tokens);
-        if (!result.tokens.empty()) {
-            EXPECT_EQ(result.normalisedText, full.normalisedText);
-        }
-        EXPECT_EQ(full.keys.compare(0, result.keys.size(), result.keys), 0)
-            << "keys " << ::testing::PrintToString(result.keys) << " are not a beginning of "
-            << ::testing::PrintToString(full.keys);
+        check(result, full);
         ASSERT_LT(allowed, 100000) << "the conversion never got enough memory";
     }
     EXPECT_TRUE(sawShortage);
 }
 
-TEST(ConvertMelodyOutOfMemory, EveryShortageIsAFailedConversion) {
-    ExpectEachShortageEndsInAFailure(
-        U"  4e2 8#d2 4e2 \r\n 8.b1 16- 2a1 16.#f2 8.c1 4e2 8#d2 4e2 8.b1 16- 2a1 16.#f2 8.c1 "
-        U"4e2 8#d2 4e2 8.b1 16- 2a1 16.#f2 8.c1 4e2 8#d2 4e2 8.b1 16- 2a1 16.#f2 8.c1 ");
+// What is there is complete: no half text, no half token list, and keys that begin the keys of
+// the whole melody.
+void ExpectCompleteParts(const ConversionResult& result, const ConversionResult& full) {
+    EXPECT_TRUE(result.normalisedText.empty() || result.normalisedText == full.normalisedText);
+    EXPECT_TRUE(result.tokens.empty() || result.tokens == full.tokens);
+    if (!result.tokens.empty()) {
+        EXPECT_EQ(result.normalisedText, full.normalisedText);
+    }
+    EXPECT_EQ(full.keys.compare(0, result.keys.size(), result.keys), 0)
+        << "keys " << ::testing::PrintToString(result.keys) << " are not a beginning of "
+        << ::testing::PrintToString(full.keys);
 }
 
-TEST(ConvertMelodyOutOfMemory, EveryShortageIsAFailedConversionAlsoBeforeABadToken) {
-    ExpectEachShortageEndsInAFailure(U"4e2 8#d2 4e2 8.b1 16- 2a1 16.#f2 8.c1 8h1 4c1");
+// The failing token is one of the tokens, and the keys of every token before it are there in
+// full.
+void ExpectKeysOfEarlierTokens(const ConversionResult& result, const ConversionResult&) {
+    if (result.tokens.empty()) {
+        EXPECT_EQ(result.failedToken, 0u);
+        return;
+    }
+    ASSERT_LT(result.failedToken, result.tokens.size());
+    const std::vector<std::u32string> before(
+        result.tokens.begin(),
+        result.tokens.begin() + static_cast<std::ptrdiff_t>(result.failedToken));
+    const KeySequence keysBefore = GenerateKeySequence(before);
+    EXPECT_EQ(result.keys.compare(0, keysBefore.size(), keysBefore), 0)
+        << "keys " << ::testing::PrintToString(result.keys) << " lack the keys "
+        << ::testing::PrintToString(keysBefore) << " of the tokens before token "
+        << result.failedToken;
+}
+
+TEST(ConvertMelodyOutOfMemory, EveryShortageIsAFailedConversionWithCompleteParts) {
+    ForEachShortage(kTune, ExpectCompleteParts);
+    ForEachShortage(kTuneWithABadToken, ExpectCompleteParts);
+}
+
+// Keys held back anywhere before they reach the sequence must not be lost to a shortage, and the
+// failing token's index must not run past the last token.
+TEST(ConvertMelodyOutOfMemory, ShortageKeepsTheKeysOfEveryTokenBeforeTheFailingOne) {
+    ForEachShortage(kTune, ExpectKeysOfEarlierTokens);
+    ForEachShortage(kTuneWithABadToken, ExpectKeysOfEarlierTokens);
 }
 
 }  // namespace
