@@ -3,7 +3,6 @@
 // "chars_per_second" the conversion speed.
 
 #include <benchmark/benchmark.h>
-
 #include <conversion/melody_conversion.h>
 
 #include <cstddef>

@@ -24,10 +24,16 @@ char32_t NoteKey(char32_t letter) {
     }
 }
 
-// The keys of one token, gathered here and added to the sequence in one piece when the token is
-// done, or when it fails with the keys written before its failing check.
-class TokenKeys {
+// Keys on their way into the sequence: gathered here and added to it a block at a time, which is
+// much cheaper than adding each token's keys on their own.
+class KeyBuffer {
 public:
+    // The most keys one token writes: a long press, five duration steps, two octave steps and a
+    // sharp.
+    static constexpr std::size_t kMaxPerToken = 4 + 5 * 2 + 2 * 2 + 2;
+
+    bool HasRoomForToken() const { return kCapacity - size_ >= kMaxPerToken; }
+
     void Press(char32_t key) {
         Put(key);
         Put(U' ');
@@ -46,13 +52,19 @@ public:
         for (; from > to; --from) Press(U'9');
     }
 
-    void AppendTo(KeySequence& out) const { out.append(keys_, size_); }
+    // Adds the gathered keys to `out` and empties the buffer; when `out` cannot take them, it
+    // stays as it was.
+    void MoveTo(KeySequence& out) {
+        out.append(keys_, size_);
+        size_ = 0;
+    }
 
 private:
+    static constexpr std::size_t kCapacity = 512;
+
     void Put(char32_t c) { keys_[size_++] = c; }
 
-    // The most one token writes: a long press, five duration steps, two octave steps, a sharp.
-    char32_t keys_[4 + 5 * 2 + 2 * 2 + 2];
+    char32_t keys_[kCapacity];
     std::size_t size_ = 0;
 };
 
@@ -114,10 +126,9 @@ int OctaveSteps(char32_t from, char32_t to) {
 
 // Writes the keys of one token and moves the composer on. Throws RecognitionError when the
 // token cannot be entered, with the keys written for it before the failing check left in `keys`.
-void EnterToken(std::u32string_view token, ComposerState& state, TokenKeys& keys) {
-    const ParsedToken parsed = ParseToken(token);
-    const NoteFields& f = parsed.fields;
-    switch (parsed.kind) {
+void EnterToken(std::u32string_view token, ComposerState& state, KeyBuffer& keys) {
+    const TokenReading f = ReadToken(token);
+    switch (f.kind) {
         case TokenKind::Ignored:
             break;
         case TokenKind::Rest:
@@ -157,16 +168,28 @@ std::optional<DurationLevel> DurationLevelOf(std::u32string_view text) {
 void AppendKeySequence(const std::vector<std::u32string>& tokens, KeySequence& out,
                        std::size_t& tokenIndex) {
     ComposerState state;
+    KeyBuffer keys;
+    // The buffer holds the keys of the tokens from this one on; `out` those of all before it.
+    std::size_t firstBuffered = 0;
+    const auto flush = [&] {
+        try {
+            keys.MoveTo(out);
+        } catch (...) {
+            tokenIndex = firstBuffered;  // the keys in `out` end before this token
+            throw;
+        }
+        firstBuffered = tokenIndex;
+    };
     for (tokenIndex = 0; tokenIndex < tokens.size(); ++tokenIndex) {
-        TokenKeys keys;
+        if (!keys.HasRoomForToken()) flush();
         try {
             EnterToken(tokens[tokenIndex], state, keys);
         } catch (...) {
-            keys.AppendTo(out);
+            flush();  // with the keys of the failing token written before its failing check
             throw;
         }
-        keys.AppendTo(out);
     }
+    flush();
 }
 
 KeySequence GenerateKeySequence(const std::vector<std::u32string>& tokens) {

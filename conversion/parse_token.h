@@ -27,4 +27,17 @@ struct ParsedToken {
 // 4, 5 or 6.
 ParsedToken ParseToken(std::u32string_view token);
 
+// The same reading without copying: the duration is a view into the token, valid as long as the
+// token is. The key generation reads every token this way.
+struct TokenReading {
+    TokenKind kind = TokenKind::Ignored;
+    std::u32string_view duration;
+    char32_t letter = 0;
+    char32_t octave = 0;
+    bool sharp = false;
+    bool dotted = false;
+};
+
+TokenReading ReadToken(std::u32string_view token);
+
 }  // namespace tecloria

@@ -37,8 +37,8 @@ bool HoldsOnlyKeyTexts(std::u32string_view keys) {
             continue;
         }
         const char32_t k = keys[i];
-        const bool key = IsNoteKey(k) || k == U'0' || k == U'8' || k == U'9' || k == U'*' ||
-                         k == U'#';
+        const bool key =
+            IsNoteKey(k) || k == U'0' || k == U'8' || k == U'9' || k == U'*' || k == U'#';
         if (!key || keys.size() - i < 2 || keys[i + 1] != U' ') return false;
         i += 2;
     }

@@ -40,7 +40,8 @@ std::u32string DecodeUtf8Lossy(const std::uint8_t* data, std::size_t size) {
             if (lead == 0xF0) low = 0x90;
             if (lead == 0xF4) high = 0x8F;
         } else {
-            out.push_back(kReplacement);  // a continuation byte or a lead byte that never starts one
+            // A continuation byte, or a lead byte that never starts a sequence.
+            out.push_back(kReplacement);
             ++i;
             continue;
         }
