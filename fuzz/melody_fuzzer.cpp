@@ -1,5 +1,6 @@
 // Feeds ConvertMelody arbitrary input, once as UTF-8 text and once as raw code points, and stops
-// with a trap whenever a result breaks what must hold for every melody text.
+// with a trap whenever a result breaks what must hold for every melody text or differs from the
+// plain rule-by-rule conversion.
 
 #include <conversion/melody_conversion.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "reference_conversion.h"
 #include "utf8.h"
 
 namespace {
@@ -67,6 +69,14 @@ void CheckConversion(std::u32string_view text) {
     Check(TokensRebuildText(r), "the tokens joined with spaces give the normalised text");
     Check(r.failed ? r.failedToken < r.tokens.size() : r.failedToken == 0,
           "the failing token is one of the tokens");
+
+    // The same result as the conversion written down rule by rule.
+    const ConversionResult reference = tecloria::fuzz::ReferenceConversion(text);
+    Check(r.normalisedText == reference.normalisedText, "the normalised text is the reference's");
+    Check(r.tokens == reference.tokens, "the tokens are the reference's");
+    Check(r.keys == reference.keys, "the keys are the reference's");
+    Check(r.failed == reference.failed && r.failedToken == reference.failedToken,
+          "the failure is the reference's");
 
     const ConversionResult again = tecloria::ConvertMelody(r.normalisedText);
     Check(again.keys == r.keys, "the normalised text gives the same keys");
