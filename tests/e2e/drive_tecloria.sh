@@ -67,13 +67,18 @@ fail() {
 
 step() { echo "== $*"; }
 
-# poll TRIES COMMAND...: runs COMMAND every 0.1 s until it succeeds, at most TRIES times.
+# poll TRIES COMMAND...: runs COMMAND every 0.1 s until it succeeds, at most TRIES times; gives up
+# at once when the program has ended.
 poll() {
     local tries=$1
     shift
     local i
     for ((i = 0; i < tries; i++)); do
         if "$@" >/dev/null 2>&1; then return 0; fi
+        if [ -n "$app_pid" ] && ! kill -0 "$app_pid" 2>/dev/null; then
+            echo "the program has ended" >&2
+            return 1
+        fi
         sleep 0.1
     done
     return 1
