@@ -1,0 +1,97 @@
+// Speed of the window's Convert command on large melodies: from choosing "&Convertir" to the
+// melody box, the token list and the key box all filled and the window painted again.
+//   <build dir>/bench/tecloria_ui_bench      (offscreen unless QT_QPA_PLATFORM says otherwise)
+
+#include <benchmark/benchmark.h>
+#include <ui/demo_melodies.h>
+#include <ui/main_window.h>
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QListView>
+#include <QPlainTextEdit>
+
+namespace {
+
+// The demo melodies one after another, their tokens repeated until the melody holds `tokens`
+// tokens or reaches `characters` characters, whichever comes first. It converts cleanly.
+QString LongMelody(std::size_t tokens, qsizetype characters) {
+    QStringList pool;
+    for (const tecloria::DemoMelody& demo : tecloria::DemoMelodies()) {
+        pool << QString::fromUtf16(demo.notes.data(), static_cast<qsizetype>(demo.notes.size()))
+                    .split(QLatin1Char(' '));
+    }
+    QString melody;
+    melody.reserve(characters + 8);
+    for (std::size_t i = 0; i < tokens; ++i) {
+        const QString& token =
+            pool[static_cast<qsizetype>(i % static_cast<std::size_t>(pool.size()))];
+        if (melody.size() + token.size() + 1 > characters) break;
+        if (!melody.isEmpty()) melody += QLatin1Char(' ');
+        melody += token;
+    }
+    return melody;
+}
+
+void ConvertInWindow(benchmark::State& state, const QString& melody) {
+    tecloria::frmmain window;
+    window.show();
+    QApplication::processEvents();
+    auto* text1 = window.findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+    auto* text2 = window.findChild<QPlainTextEdit*>(QStringLiteral("Text2"));
+    auto* list = window.findChild<QListView*>(QStringLiteral("List1"));
+    QAction* convert = window.findChild<QAction*>(QStringLiteral("mnutoolsconvert"));
+
+    qsizetype keys = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        text1->setPlainText(QStringLiteral("  ") + melody);  // the Convert writes it back
+        text2->clear();
+        QApplication::processEvents();
+        state.ResumeTiming();
+
+        convert->trigger();
+        QApplication::processEvents();
+        window.repaint();
+
+        keys = text2->document()->characterCount();
+        benchmark::DoNotOptimize(keys);
+    }
+    state.counters["tokens"] = list->model()->rowCount();
+    state.counters["melody_chars"] = static_cast<double>(melody.size());
+    state.counters["key_chars"] = static_cast<double>(keys);
+}
+
+void BM_Convert32767Tokens(benchmark::State& state) {
+    ConvertInWindow(state, LongMelody(32767, 1'000'000));
+}
+BENCHMARK(BM_Convert32767Tokens)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_ConvertMillionCharacters(benchmark::State& state) {
+    ConvertInWindow(state, LongMelody(1'000'000, 1'000'000));
+}
+BENCHMARK(BM_ConvertMillionCharacters)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The most tokens a million characters hold: 250,000 short notes.
+void BM_ConvertQuarterMillionShortNotes(benchmark::State& state) {
+    QString melody;
+    melody.reserve(1'000'000);
+    for (int i = 0; i < 250'000; ++i)
+        melody += i % 2 == 0 ? QStringLiteral("8c1 ") : QStringLiteral("8d1 ");
+    melody.chop(1);
+    ConvertInWindow(state, melody);
+}
+BENCHMARK(BM_ConvertQuarterMillionShortNotes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
