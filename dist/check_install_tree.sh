@@ -24,12 +24,15 @@ else
   fail "no desktop entry share/applications/$id.desktop"
 fi
 
-png="$root/share/icons/hicolor/32x32/apps/$id.png"
-if [ -f "$png" ]; then
-  file -b "$png" | grep -q '^PNG image data, 32 x 32' || fail "32x32 icon is not a 32 x 32 PNG: $(file -b "$png")"
-else
-  fail "no icon share/icons/hicolor/32x32/apps/$id.png"
-fi
+for size in 32 64; do
+  png="$root/share/icons/hicolor/${size}x${size}/apps/$id.png"
+  if [ -f "$png" ]; then
+    [[ $(file -b "$png") == "PNG image data, $size x $size, 8-bit/color RGBA"* ]] ||
+      fail "${size}x${size} icon is not a $size x $size PNG with alpha: $(file -b "$png")"
+  else
+    fail "no icon share/icons/hicolor/${size}x${size}/apps/$id.png"
+  fi
+done
 svg="$root/share/icons/hicolor/scalable/apps/$id.svg"
 if [ -f "$svg" ]; then
   grep -q '<svg' "$svg" || fail "scalable icon is not an SVG"
