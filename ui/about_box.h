@@ -1,14 +1,16 @@
 #pragma once
 
-#include <QDialog>
-
 #include <ui/launcher.h>
+
+#include <QDialog>
+#include <QPoint>
+#include <QString>
 
 class QKeyEvent;
 class QLabel;
 class QMouseEvent;
+class QMoveEvent;
 class QPushButton;
-class QShowEvent;
 
 namespace tecloria {
 
@@ -20,7 +22,11 @@ class frmAbout : public QDialog {
     Q_OBJECT
 
 public:
+    // The box for the addresses the program was built with.
     explicit frmAbout(Launcher& launcher, QWidget* parent = nullptr);
+    // The box for other addresses (a long home page moves the mail link out of its way).
+    frmAbout(Launcher& launcher, const QString& homePageAddress, const QString& supportAddress,
+             QWidget* parent = nullptr);
     ~frmAbout() override;
 
     // Fifteen twips to the logical pixel.
@@ -30,7 +36,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void createControls();
@@ -42,9 +48,17 @@ private:
     void Label1_MouseUp();
     void Label4_MouseUp();
     void cmdOK_Click();
-    void setUnderline(QLabel* label, bool on);
 
     Launcher* launcher_;
+    QString homePageAddress_;
+    QString supportAddress_;
+    // The buttons that went down on each link and have not come up yet.
+    Qt::MouseButtons pressedOnLabel1_;
+    Qt::MouseButtons pressedOnLabel4_;
+    // Where the box stays: centred on the screen.
+    QPoint home_;
+    bool homeKnown_ = false;
+    bool returningHome_ = false;
 
     QLabel* Picture1 = nullptr;
     QLabel* Label1 = nullptr;
