@@ -68,7 +68,7 @@ private:
 
 namespace {
 
-// Sizes and positions as designed, in twips; 15 twips make one logical pixel.
+// Sizes and positions in twips; 15 twips make one logical pixel.
 constexpr int kTwipsPerPixel = 15;
 constexpr int px(int twips) { return twips / kTwipsPerPixel; }
 
@@ -314,8 +314,8 @@ void frmmain::createMenus() {
             &QAction::triggered, this, &frmmain::mnuhelpabout_Click);
 }
 
-// Places every control at its designed position. Where the toolkit's font needs more room than
-// the design gives (a frame's title, the wrapped note, the menu bar), the control grows and
+// Places every control at its planned position. Where the toolkit's font needs more room than
+// the planned sizes give (a frame's title, the wrapped note, the menu bar), the control grows and
 // what lies below it moves down; the window opens that much larger. Nothing moves on resize.
 void frmmain::placeControls() {
     Frame1->ensurePolished();

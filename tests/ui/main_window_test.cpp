@@ -176,7 +176,7 @@ private slots:
 
     // ---- Layout ----
 
-    void controlsSitWhereDesignedAndTheirTextsFit() {
+    void controlsSitInPlaceAndTheirTextsFit() {
         const QWidget* client = window().centralWidget();
         auto* frame1 = Control<QGroupBox>(window(), "Frame1");
         auto* frame2 = Control<QGroupBox>(window(), "Frame2");
@@ -185,7 +185,7 @@ private slots:
         auto* list = Control<QListView>(window(), "List1");
         auto* label = Control<QLabel>(window(), "Label1");
 
-        // 15 twips to the pixel; the client area is at least the designed 3855 x 3495 twips.
+        // 15 twips to the pixel; the client area is at least 3855 x 3495 twips.
         QVERIFY(client->width() >= 257);
         QVERIFY(client->height() >= 233);
         QCOMPARE(frame1->pos(), QPoint(6, 6));
