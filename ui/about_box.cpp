@@ -133,6 +133,14 @@ void frmAbout::createControls() {
     }
     Picture1->setAutoFillBackground(true);
     Picture1->setFocusPolicy(Qt::StrongFocus);
+    {
+        // A picture box shows no focus of its own: while it has the focus, its sunken border
+        // becomes a plain one in the highlight colour, so a keyboard user sees where Tab went.
+        QPalette palette = Picture1->palette();
+        palette.setColor(QPalette::WindowText, palette.color(QPalette::Highlight));
+        Picture1->setPalette(palette);
+    }
+    Picture1->installEventFilter(this);
     Picture1->setAccessibleName(QStringLiteral("Icono de Tecloria"));
     Picture1->setAccessibleDescription(
         QString::fromUtf8("Un teléfono móvil amarillo, inclinado, con la pantalla verde"));
@@ -277,6 +285,12 @@ void frmAbout::placeControls() {
 }
 
 bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Picture1 &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        const bool focused = event->type() == QEvent::FocusIn;
+        Picture1->setFrameStyle(QFrame::Panel | (focused ? QFrame::Plain : QFrame::Sunken));
+        return QDialog::eventFilter(watched, event);
+    }
     if (watched != Label1 && watched != Label4) return QDialog::eventFilter(watched, event);
     const bool home = watched == Label1;
     Qt::MouseButtons& pressed = home ? pressedOnLabel1_ : pressedOnLabel4_;

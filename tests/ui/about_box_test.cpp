@@ -457,6 +457,8 @@ void AboutBoxTest::focusStartsOnAcceptAndTabCyclesTwoControls() {
     RecordingLauncher launcher;
     frmAbout box(launcher);
     QVERIFY(Show(box));
+    box.activateWindow();  // focus events come only to the active window
+    QVERIFY(QTest::qWaitForWindowActive(&box));
     QWidget* ok = Control(box, "cmdOK");
     QWidget* picture = Control(box, "Picture1");
     QCOMPARE(box.focusWidget(), ok);
@@ -465,10 +467,14 @@ void AboutBoxTest::focusStartsOnAcceptAndTabCyclesTwoControls() {
         QVERIFY2((control->focusPolicy() != Qt::NoFocus) == takesFocus,
                  qPrintable(control->objectName()));
     }
+    // The picture shows its focus by a plain border in place of the sunken one.
+    const QFrame* pictureFrame = Control<QFrame>(box, "Picture1");
+    QCOMPARE(pictureFrame->frameShadow(), QFrame::Sunken);
     const QList<QWidget*> forward = {picture, ok, picture, ok};
     for (QWidget* expected : forward) {
         QTest::keyClick(box.focusWidget(), Qt::Key_Tab);
         QCOMPARE(box.focusWidget(), expected);
+        QCOMPARE(pictureFrame->frameShadow(), expected == picture ? QFrame::Plain : QFrame::Sunken);
     }
     QTest::keyClick(box.focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(box.focusWidget(), picture);
