@@ -2,13 +2,17 @@
 # End-to-end test: starts the built program on its own X server (Xvfb, with the openbox window
 # manager for focus and decorations) and uses it the way a person does, with the mouse and the
 # keyboard only (xdotool), reading results off the clipboard (xclip) and the windows on the
-# screen. Every step leaves a screenshot in SHOT_DIR.
+# screen. Every step leaves a screenshot in SHOT_DIR. With the accessibility bus running, as a
+# screen reader would have it, it also checks that the controls carry names and descriptions.
 #
-# Usage: drive_tecloria.sh PROGRAM SHOT_DIR
+# Usage: drive_tecloria.sh PROGRAM SHOT_DIR HOME_PAGE_ADDRESS SUPPORT_ADDRESS
 set -euo pipefail
 
 program=$1
 shots=$2
+home_page=$3
+support=$4
+here=$(cd "$(dirname "$0")" && pwd)
 
 readonly caption="Tecloria 1.0"
 readonly about_caption="aBOuT...><..."
@@ -24,11 +28,11 @@ readonly second_keys="1 2 3 (6) * * # 0 8 8 8 "
 readonly bad_melody="8e2 8#f2 4x9 8c1"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tecloria-e2e.XXXXXX")
-xvfb_pid="" wm_pid="" app_pid=""
+xvfb_pid="" wm_pid="" bus_pid="" app_pid=""
 
 cleanup() {
     local pid
-    for pid in "$app_pid" "$wm_pid" "$xvfb_pid"; do
+    for pid in "$app_pid" "$bus_pid" "$wm_pid" "$xvfb_pid"; do
         if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
             kill "$pid" 2>/dev/null || true
             wait "$pid" 2>/dev/null || true
@@ -105,6 +109,19 @@ openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 wm_running() { [[ $(xprop -root _NET_SUPPORTING_WM_CHECK) == *"window id"* ]]; }
 poll 100 wm_running || fail "openbox did not start: $(cat "$work/openbox.log")"
+
+# A session bus of our own, and on it the accessibility bus switched on, as a screen reader does
+# when it starts; the program joins it at start.
+dbus-daemon --session --nofork --nopidfile --print-address=3 \
+    3>"$work/bus" >"$work/dbus.log" 2>&1 &
+bus_pid=$!
+bus_known() { [ -s "$work/bus" ]; }
+poll 100 bus_known || fail "the session bus did not start: $(cat "$work/dbus.log")"
+DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus")
+export DBUS_SESSION_BUS_ADDRESS
+dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+    org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
+    variant:boolean:true >/dev/null || fail "the accessibility bus did not start"
 
 # The program as a desktop starts it: on the X server, no platform or scale overrides.
 env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_FONT_DPI \
@@ -272,6 +289,11 @@ echo "main window $main at ${gx},${gy}, ${gw} x ${gh}"
 find_text_boxes
 shot start
 
+step "the main window's controls carry Spanish accessible names and descriptions"
+/usr/bin/python3 "$here/accessible_names.py" "$app_pid" "text=Melodía" \
+    "text=Secuencia de botones" "list=Lista de notas" "label=Nota" ||
+    fail "the main window's accessible names"
+
 step "type a melody with a line break into the melody box"
 replace_melody "$melody_line1" "$melody_line2"
 shot melody-typed
@@ -348,17 +370,35 @@ about_is_up() { titled_count_is "$about_caption" 1; }
 poll 100 about_is_up || fail "no window titled '$about_caption' appeared"
 sleep 0.5
 shot about-box
+/usr/bin/python3 "$here/accessible_names.py" "$app_pid" "dialog~Acerca de" \
+    "label~$home_page" "label~$support" "push button~Aceptar" ||
+    fail "the about box's accessible names"
 keys Escape
 about_is_gone() { titled_count_is "$about_caption" 0; }
 poll 100 about_is_gone || fail "Escape did not close the about box"
 titled_count_is "$caption" 1 || fail "the main window is gone after the about box"
 shot about-closed
 
-step "Archivo > Salir ends the program"
-open_menu_by_mouse 1
+step "Alt+A, S (Archivo > Salir) ends the program"
+# "&Archivo" and "&Ayuda" share the access key A: the toolkit opens one, then the other on the
+# next press. Archivo's menu is the one at the window's left edge.
+file_menu_is_open() {
+    local id
+    id=$(open_menus | head -n 1)
+    [ -n "$id" ] || return 1
+    geometry "$id"
+    local x=$gx
+    geometry "$main"
+    [ "$x" -lt $((gx + gw / 3)) ]
+}
+keys alt+a
+poll 50 a_menu_is_open || fail "Alt+A did not open a menu"
+if ! file_menu_is_open; then
+    keys alt+a
+    poll 20 file_menu_is_open || fail "Alt+A did not open the Archivo menu"
+fi
 shot file-menu-open
-# "&Salir" is the menu's last item.
-click_at $((mx + mw / 2)) $((my + mh - 10))
+keys s
 app_ended() { ! kill -0 "$app_pid"; }
 poll 100 app_ended || fail "the program still runs after Salir"
 status=0

@@ -1,0 +1,92 @@
+#!/usr/bin/python3
+"""Reads the running program's controls the way a screen reader does (AT-SPI) and checks them.
+
+Usage: accessible_names.py PID EXPECTED...
+
+Every control of the program's open windows (text boxes, lists, labels, frames, pictures,
+buttons, links) must carry an accessible name and an accessible description. Each EXPECTED is
+ROLE=NAME (a control of that role with exactly that name must be there) or ROLE~TEXT (one whose
+name contains TEXT). Exits 1 with the list of problems, and prints the controls it saw.
+"""
+
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+# Roles of the controls a user meets; the rest (fillers, scroll bars, menus, the window frame
+# itself) are structure the toolkit adds or names from captions. The rows of a list are named
+# by their own text and are not walked.
+CONTROL_ROLES = {
+    "text", "list", "label", "panel", "image", "icon", "push button", "link", "dialog",
+    "check box", "radio button", "combo box", "entry",
+}
+
+
+def find_application(pid, seconds):
+    deadline = time.monotonic() + seconds
+    while True:
+        desktop = Atspi.get_desktop(0)
+        for i in range(desktop.get_child_count()):
+            app = desktop.get_child_at_index(i)
+            try:
+                if app is not None and app.get_process_id() == pid and app.get_child_count() > 0:
+                    return app
+            except gi.repository.GLib.Error:
+                pass
+        if time.monotonic() > deadline:
+            return None
+        time.sleep(0.2)
+
+
+def controls(node, out):
+    role = node.get_role_name()
+    if role in CONTROL_ROLES:
+        out.append((role, node.get_name() or "", node.get_description() or ""))
+    if role == "list":
+        return out
+    for i in range(node.get_child_count()):
+        child = node.get_child_at_index(i)
+        if child is not None:
+            controls(child, out)
+    return out
+
+
+def matches(expected, control):
+    role, name, _ = control
+    if "=" in expected:
+        want_role, want_name = expected.split("=", 1)
+        return role == want_role and name == want_name
+    want_role, want_text = expected.split("~", 1)
+    return role == want_role and want_text in name
+
+
+def main():
+    pid = int(sys.argv[1])
+    expected = sys.argv[2:]
+    app = find_application(pid, 15)
+    if app is None:
+        print(f"no accessible application with process {pid} on the accessibility bus")
+        return 1
+    seen = controls(app, [])
+    for role, name, description in seen:
+        print(f"  [{role}] {name!r}: {description!r}")
+    problems = []
+    for role, name, description in seen:
+        if not name.strip():
+            problems.append(f"a {role} has no accessible name (description {description!r})")
+        if not description.strip():
+            problems.append(f"the {role} {name!r} has no accessible description")
+    for want in expected:
+        if not any(matches(want, control) for control in seen):
+            problems.append(f"no control {want}")
+    for problem in problems:
+        print(f"FAIL: {problem}")
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
