@@ -341,6 +341,14 @@ void frmAbout::moveEvent(QMoveEvent* event) {
     // Qt cannot ask the window manager to refuse a move, so the box goes back to the centre of
     // the screen whenever something moves it while it is up.
     if (!isVisible() || !homeKnown_ || returningHome_ || event->pos() == home_) return;
+    // A window manager that insists on its own place would answer every return with another
+    // move; after a few returns in quick succession the box stays where it was put.
+    if (!sinceLastReturn_.isValid() || sinceLastReturn_.elapsed() > 1000) returnsInARow_ = 0;
+    if (++returnsInARow_ > 3) {
+        home_ = event->pos();
+        return;
+    }
+    sinceLastReturn_.start();
     returningHome_ = true;
     setGeometry(QRect(home_, size()));
     returningHome_ = false;

@@ -3,6 +3,7 @@
 #include <ui/launcher.h>
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPoint>
 #include <QString>
 
@@ -59,6 +60,8 @@ private:
     QPoint home_;
     bool homeKnown_ = false;
     bool returningHome_ = false;
+    QElapsedTimer sinceLastReturn_;
+    int returnsInARow_ = 0;
 
     QLabel* Picture1 = nullptr;
     QLabel* Label1 = nullptr;

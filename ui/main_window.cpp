@@ -244,6 +244,15 @@ void frmmain::createControls() {
         box->installEventFilter(this);
     }
 
+    // A box that let the focus go to the menu bar or a menu keeps its SelFocus. Should the focus
+    // then move on to anything but a box or a menu (Alt, then a click into the token list), the
+    // box has lost it after all.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now == nullptr || now == Text1 || now == Text2) return;
+        if (qobject_cast<QMenuBar*>(now) != nullptr || qobject_cast<QMenu*>(now) != nullptr) return;
+        SelFocus = 0;
+    });
+
     Label1 = new QLabel(kNote, client);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setTextFormat(Qt::PlainText);

@@ -264,6 +264,26 @@ private slots:
         QCOMPARE(ClipboardText(), kClipboardText);
     }
 
+    // Alt hands the focus to the menu bar without the box losing it; a click from there into
+    // the token list does take it from the box, and the commands show the message again.
+    void altThenClickIntoTheListLeavesTheBox() {
+        window().resize(window().width() + 300, window().height());
+        QTRY_VERIFY(!list()->visibleRegion().isEmpty());
+        QVERIFY(focusOn(1));
+        QTest::keyPress(box(1), Qt::Key_Alt);
+        QTest::keyRelease(box(1), Qt::Key_Alt, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), window().menuBar());
+        QCOMPARE(window().selFocus(), 1);
+
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+        QTRY_COMPARE(QApplication::focusWidget(), list());
+        QCOMPARE(window().selFocus(), 0);
+        ModalWatcher watcher;
+        run(QStringLiteral("mnueditcopy"));
+        QCOMPARE(watcher.messages().size(), 1);
+        QCOMPARE(ClipboardText(), kClipboardText);
+    }
+
     void aBoxTakingTheFocusCountsAndTheBoxRegainsIt_data() {
         QTest::addColumn<int>("focus");
         QTest::addColumn<QString>("command");
