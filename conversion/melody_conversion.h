@@ -30,6 +30,7 @@ struct ConversionResult {
     KeySequence keys;                    // the whole sequence, or the keys appended before the failure
     bool failed = false;                 // the conversion ended in a RecognitionError
     std::size_t failedToken = 0;         // when failed: index in tokens of the token being read
+                                         // (0 with no tokens, when memory ran out before them)
 };
 
 // Line breaks of the melody text are carriage return + line feed pairs. Never throws: anything

@@ -23,7 +23,7 @@ struct ParsedToken {
 };
 
 // Reads one token. Throws RecognitionError (without keys) for a dotted token of length 5 that
-// holds "#" anywhere but at its third character, and for a dotted token whose length is not
+// holds a "#" and whose third character is not "#", and for a dotted token whose length is not
 // 4, 5 or 6.
 ParsedToken ParseToken(std::u32string_view token);
 

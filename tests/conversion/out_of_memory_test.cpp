@@ -40,6 +40,12 @@ ConversionResult ConvertWithAllocations(std::u32string_view melody, long allowed
 constexpr std::u32string_view kTune =
     U"  4e2 8#d2 4e2 \r\n 8.b1 16- 2a1 16.#f2 8.c1 4e2 8#d2 4e2 8.b1 16- 2a1 16.#f2 8.c1 "
     U"4e2 8#d2 4e2 8.b1 16- 2a1 16.#f2 8.c1 4e2 8#d2 4e2 8.b1 16- 2a1 16.#f2 8.c1 ";
+// Long enough that its keys pass through the key walk's buffer more than once.
+std::u32string LongTune() {
+    std::u32string tune;
+    for (int i = 0; i < 3; ++i) tune += kTune;
+    return tune;
+}
 constexpr std::u32string_view kTuneWithABadToken = U"4e2 8#d2 4e2 8.b1 16- 2a1 16.#f2 8.c1 8h1 4c1";
 
 // Converts the melody once for every number of allocations that leaves it short of memory, and
@@ -98,6 +104,7 @@ void ExpectKeysOfEarlierTokens(const ConversionResult& result, const ConversionR
 
 TEST(ConvertMelodyOutOfMemory, EveryShortageIsAFailedConversionWithCompleteParts) {
     ForEachShortage(kTune, ExpectCompleteParts);
+    ForEachShortage(LongTune(), ExpectCompleteParts);
     ForEachShortage(kTuneWithABadToken, ExpectCompleteParts);
 }
 
@@ -105,6 +112,7 @@ TEST(ConvertMelodyOutOfMemory, EveryShortageIsAFailedConversionWithCompleteParts
 // failing token's index must not run past the last token.
 TEST(ConvertMelodyOutOfMemory, ShortageKeepsTheKeysOfEveryTokenBeforeTheFailingOne) {
     ForEachShortage(kTune, ExpectKeysOfEarlierTokens);
+    ForEachShortage(LongTune(), ExpectKeysOfEarlierTokens);
     ForEachShortage(kTuneWithABadToken, ExpectKeysOfEarlierTokens);
 }
 

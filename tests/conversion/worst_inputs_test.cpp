@@ -147,6 +147,22 @@ TEST_P(WorstInput, Converts) {
 INSTANTIATE_TEST_SUITE_P(Table, WorstInput, ::testing::ValuesIn(kWorstCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Every token of the unit writes the most keys one token can: a long press, five duration
+// steps, two octave steps and the sharp, twenty characters. The unit starts and ends at a whole
+// note in the first octave, where the first note puts the composer.
+TEST(WorstInputs, LongestKeysOfATokenOverAndOver) {
+    constexpr std::u32string_view kUnit = U"32.#c3 1.#c2 32.#c1 1.#c3 32.#c2 1.#c1 ";
+    const std::u32string kUnitKeys = Keys(
+        "(1) 8 8 8 8 8 * * # (1) 9 9 9 9 9 * * # (1) 8 8 8 8 8 * * # "
+        "(1) 9 9 9 9 9 * * # (1) 8 8 8 8 8 * * # (1) 9 9 9 9 9 * * #");
+    ASSERT_EQ(kUnitKeys.size(), 6u * 20u);
+    constexpr std::size_t kUnits = 5'000;
+    const ConversionResult result = ConvertMelody(U"1c1 " + Repeat(kUnit, kUnits));
+    EXPECT_FALSE(result.failed);
+    EXPECT_EQ(result.tokens.size(), 1 + 6 * kUnits);
+    EXPECT_TRUE(SameLongText(result.keys, Keys("1 9 9") + Repeat(kUnitKeys, kUnits)));
+}
+
 // Many tokens: a unit of four tokens that starts and ends at a quarter in the first octave, so
 // every repetition writes the same keys, and a melody cut after any token writes the keys of the
 // whole units before it and of the unit's first tokens. Each unit ends in a line break.
