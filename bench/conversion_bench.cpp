@@ -6,8 +6,11 @@
 #include <benchmark/benchmark.h>
 #include <conversion/melody_conversion.h>
 
+#include <malloc.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -125,3 +128,31 @@ BENCHMARK(BM_Convert<NestedLineBreaks>)->Name("NestedLineBreaks")->Apply(Sizes);
 BENCHMARK(BM_Convert<HugeToken>)->Name("HugeToken")->Apply(Sizes);
 BENCHMARK(BM_Convert<OneCharacterTokens>)->Name("OneCharacterTokens")->Apply(Sizes);
 BENCHMARK(BM_Convert<BadTokenAtEnd, true>)->Name("BadTokenAtEnd")->Apply(Sizes);
+
+// One result of a million characters takes about 18 MB. By default glibc hands freed memory of
+// that size back to the kernel, and every iteration then pays for fresh pages again (about 3 us
+// a page on a virtual machine, more than the conversion itself). The benchmarks measure the
+// conversion, so the allocator keeps its memory between iterations, as it does in any process
+// that converts more than once; --default_allocator measures with glibc's own settings.
+int main(int argc, char** argv) {
+    bool defaultAllocator = false;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--default_allocator") == 0) {
+            defaultAllocator = true;
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    if (!defaultAllocator) {
+        mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TOP_PAD, 64 * 1024 * 1024);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
