@@ -32,8 +32,11 @@ struct ComposerState {
 // index; no token after it is read.
 KeySequence GenerateKeySequence(const std::vector<std::u32string>& tokens);
 
-// The same walk, writing into `out` as it goes and leaving in `tokenIndex` the index of the token
-// being read, so that whatever stops the walk leaves both behind for the caller.
+// The same walk, appending to `out` and leaving both `out` and `tokenIndex` to the caller whatever
+// stops the walk. After a RecognitionError, `tokenIndex` is the failing token and `out` holds the
+// keys of every token before it and those of the failing token written before its failing check.
+// When memory runs out, `out` holds the keys of every token before `tokenIndex` (keys gathered
+// for later tokens but not yet appended are lost with the memory).
 void AppendKeySequence(const std::vector<std::u32string>& tokens, KeySequence& out,
                        std::size_t& tokenIndex);
 
