@@ -93,6 +93,24 @@ private:
         text->setTextCursor(cursor);
     }
 
+    // Widens the window until the token list beyond its right edge shows.
+    bool widenToShowTheList() {
+        window().resize(window().width() + 300, window().height());
+        return QTest::qWaitFor([&] { return !list()->visibleRegion().isEmpty(); });
+    }
+
+    // A click into the shown token list takes the focus from the box: SelFocus is 0, and Copy
+    // shows the message and leaves the clipboard as it was. The last step of a test.
+    void clickIntoTheListThenCopyShowsTheMessage() {
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+        QTRY_COMPARE(QApplication::focusWidget(), list());
+        QCOMPARE(window().selFocus(), 0);
+        ModalWatcher watcher;
+        run(QStringLiteral("mnueditcopy"));
+        QCOMPARE(watcher.messages().size(), 1);
+        QCOMPARE(ClipboardText(), kClipboardText);
+    }
+
 private slots:
     void init() {
         window_ = std::make_unique<frmmain>(launcher_);
@@ -241,8 +259,7 @@ private slots:
     // ---- Focus tracking ----
 
     void focusEventsSetSelFocus() {
-        window().resize(window().width() + 300, window().height());
-        QTRY_VERIFY(!list()->visibleRegion().isEmpty());
+        QVERIFY(widenToShowTheList());
         QCOMPARE(window().selFocus(), 0);
 
         QTest::mouseClick(box(1)->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
@@ -267,21 +284,14 @@ private slots:
     // Alt hands the focus to the menu bar without the box losing it; a click from there into
     // the token list does take it from the box, and the commands show the message again.
     void altThenClickIntoTheListLeavesTheBox() {
-        window().resize(window().width() + 300, window().height());
-        QTRY_VERIFY(!list()->visibleRegion().isEmpty());
+        QVERIFY(widenToShowTheList());
         QVERIFY(focusOn(1));
         QTest::keyPress(box(1), Qt::Key_Alt);
         QTest::keyRelease(box(1), Qt::Key_Alt, Qt::AltModifier);
         QTRY_COMPARE(QApplication::focusWidget(), window().menuBar());
         QCOMPARE(window().selFocus(), 1);
 
-        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
-        QTRY_COMPARE(QApplication::focusWidget(), list());
-        QCOMPARE(window().selFocus(), 0);
-        ModalWatcher watcher;
-        run(QStringLiteral("mnueditcopy"));
-        QCOMPARE(watcher.messages().size(), 1);
-        QCOMPARE(ClipboardText(), kClipboardText);
+        clickIntoTheListThenCopyShowsTheMessage();
     }
 
     void aBoxTakingTheFocusCountsAndTheBoxRegainsIt_data() {
