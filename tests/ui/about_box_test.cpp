@@ -19,14 +19,12 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "window_test_support.h"
+
 namespace tecloria {
 namespace {
 
-class RecordingLauncher final : public Launcher {
-public:
-    void launch(const QString& target) override { targets << target; }
-    QStringList targets;
-};
+using testing::RecordingLauncher;
 
 const QString kHome = QString::fromUtf8(build::kHomePageAddress);
 const QString kSupport = QString::fromUtf8(build::kSupportAddress);
