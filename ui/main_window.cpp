@@ -127,10 +127,11 @@ FrameMetrics MeasureFrame(const QGroupBox* frame, QSize size) {
             label.right() + 1 + std::max(label.left(), 0)};
 }
 
-// The melody box's lines joined with CR LF, as the conversion reads line breaks. The document
-// separates its paragraphs with U+2029 and keeps a line break typed with Shift+Enter as U+2028.
-std::u32string MelodyTextOf(const QPlainTextEdit* box) {
-    const std::u32string raw = box->document()->toRawText().toStdU32String();
+// The melody box's raw text with its lines joined by CR LF, as the conversion reads line breaks.
+// The document separates its paragraphs with U+2029 and keeps a line break typed with Shift+Enter
+// as U+2028.
+std::u32string MelodyTextOf(const QString& boxText) {
+    const std::u32string raw = boxText.toStdU32String();
     std::u32string melody;
     melody.reserve(raw.size() + raw.size() / 16);
     for (const char32_t c : raw) {
@@ -381,10 +382,11 @@ void frmmain::mnutoolsconvert_Click() {
     tokens_->clear();
     ReplaceText(Text2, QString());
 
-    ConversionResult result = ConvertMelody(MelodyTextOf(Text1));
+    const QString melody = Text1->document()->toRawText();
+    ConversionResult result = ConvertMelody(MelodyTextOf(melody));
 
     const QString normalised = QString::fromStdU32String(result.normalisedText);
-    if (Text1->document()->toRawText() != normalised) ReplaceText(Text1, normalised);
+    if (melody != normalised) ReplaceText(Text1, normalised);
 
     // Where the failing token lies in the normalised text: each token is followed by one space.
     qsizetype failedStart = -1;
