@@ -482,9 +482,11 @@ void frmmain::mnueditpaste_Click() {
     box->ensureCursorVisible();
 }
 
-// Only the four focus events of the two boxes set SelFocus. A box loses the focus for a moment
-// when the menu bar or one of its menus opens; that is not the user leaving the box, so during
-// a menu command SelFocus still names the box the user was typing in.
+// The four focus events of the two boxes set SelFocus. A box loses the focus for a moment when
+// the menu bar or one of its menus opens; that is not the user leaving the box, so during a menu
+// command SelFocus still names the box the user was typing in. Should the focus go on from the
+// menus to another control, the watcher of the application's focus set up in createControls()
+// counts that as the box's loss.
 bool frmmain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Text1 || watched == Text2) {
         if (event->type() == QEvent::FocusIn) {
