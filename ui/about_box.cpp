@@ -127,19 +127,15 @@ void frmAbout::createControls() {
     Picture1->setPixmap(
         QIcon(QStringLiteral(":/icons/tecloria.png")).pixmap(QSize(32, 32), devicePixelRatioF()));
     {
+        // A picture box shows no focus of its own: while it has the focus, its sunken border
+        // becomes a plain one in the highlight colour, so a keyboard user sees where Tab went.
         QPalette palette = Picture1->palette();
         palette.setColor(QPalette::Window, palette.color(QPalette::HighlightedText));
+        palette.setColor(QPalette::WindowText, palette.color(QPalette::Highlight));
         Picture1->setPalette(palette);
     }
     Picture1->setAutoFillBackground(true);
     Picture1->setFocusPolicy(Qt::StrongFocus);
-    {
-        // A picture box shows no focus of its own: while it has the focus, its sunken border
-        // becomes a plain one in the highlight colour, so a keyboard user sees where Tab went.
-        QPalette palette = Picture1->palette();
-        palette.setColor(QPalette::WindowText, palette.color(QPalette::Highlight));
-        Picture1->setPalette(palette);
-    }
     Picture1->installEventFilter(this);
     Picture1->setAccessibleName(QStringLiteral("Icono de Tecloria"));
     Picture1->setAccessibleDescription(
