@@ -24,17 +24,11 @@
 namespace tecloria {
 namespace {
 
+using testing::Control;
 using testing::RecordingLauncher;
 
 const QString kHome = QString::fromUtf8(build::kHomePageAddress);
 const QString kSupport = QString::fromUtf8(build::kSupportAddress);
-
-template <typename T = QWidget>
-T* Control(const frmAbout& box, const QString& name) {
-    T* control = box.findChild<T*>(name);
-    if (control == nullptr) qFatal("no control %s in the about box", qPrintable(name));
-    return control;
-}
 
 QLabel* Link(const frmAbout& box, const QString& name) { return Control<QLabel>(box, name); }
 

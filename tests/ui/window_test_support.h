@@ -85,10 +85,13 @@ private:
     int dialogs_ = 0;
 };
 
+// A control of a window (the main window or the about box) by its name.
 template <typename T = QWidget>
-T* Control(const frmmain& window, const char* name) {
-    T* control = window.findChild<T*>(QString::fromLatin1(name));
-    if (control == nullptr) qFatal("no control %s in the window", name);
+T* Control(const QWidget& window, const QString& name) {
+    T* control = window.findChild<T*>(name);
+    if (control == nullptr) {
+        qFatal("no control %s in %s", qPrintable(name), qPrintable(window.objectName()));
+    }
     return control;
 }
 
