@@ -127,8 +127,9 @@ int OctaveSteps(char32_t from, char32_t to) {
 // Writes the keys of one token and moves the composer on. Throws RecognitionError when the
 // token cannot be entered, with the keys written for it before the failing check left in `keys`.
 void EnterToken(std::u32string_view token, ComposerState& state, KeyBuffer& keys) {
-    const TokenReading f = ReadToken(token);
-    switch (f.kind) {
+    const ParsedToken parsed = ParseToken(token);
+    const NoteFields& f = parsed.fields;
+    switch (parsed.kind) {
         case TokenKind::Ignored:
             break;
         case TokenKind::Rest:

@@ -25,12 +25,12 @@ Marks MarksOf(std::u32string_view token) {
 // Positions are counted from 1, as the notation is described to users.
 char32_t At(std::u32string_view token, std::size_t position) { return token[position - 1]; }
 
-TokenReading Note(std::u32string_view duration, char32_t letter, char32_t octave, bool sharp,
-                  bool dotted) {
-    return {TokenKind::Note, duration, letter, octave, sharp, dotted};
+ParsedToken Note(std::u32string_view duration, char32_t letter, char32_t octave, bool sharp,
+                 bool dotted) {
+    return {TokenKind::Note, {duration, letter, octave, sharp, dotted}};
 }
 
-TokenReading ReadDotted(std::u32string_view t, bool sharp) {
+ParsedToken ParseDotted(std::u32string_view t, bool sharp) {
     switch (t.size()) {
         case 4:  // 4.e2: the second character is not examined
             return Note(t.substr(0, 1), At(t, 3), At(t, 4), false, true);
@@ -52,14 +52,14 @@ TokenReading ReadDotted(std::u32string_view t, bool sharp) {
 
 }  // namespace
 
-TokenReading ReadToken(std::u32string_view t) {
+ParsedToken ParseToken(std::u32string_view t) {
     const Marks marks = MarksOf(t);
-    if (marks.dot) return ReadDotted(t, marks.sharp);
+    if (marks.dot) return ParseDotted(t, marks.sharp);
 
     if (marks.dash) {
-        TokenReading rest;
+        ParsedToken rest;
         rest.kind = TokenKind::Rest;
-        rest.duration = t.substr(0, t.size() == 2 ? 1 : 2);
+        rest.fields.duration = t.substr(0, t.size() == 2 ? 1 : 2);
         return rest;
     }
 
@@ -76,18 +76,6 @@ TokenReading ReadToken(std::u32string_view t) {
         default:
             return {};  // empty, one, two, six or more characters: nothing to enter
     }
-}
-
-ParsedToken ParseToken(std::u32string_view token) {
-    const TokenReading reading = ReadToken(token);
-    ParsedToken parsed;
-    parsed.kind = reading.kind;
-    parsed.fields.duration = std::u32string(reading.duration);
-    parsed.fields.letter = reading.letter;
-    parsed.fields.octave = reading.octave;
-    parsed.fields.sharp = reading.sharp;
-    parsed.fields.dotted = reading.dotted;
-    return parsed;
 }
 
 }  // namespace tecloria

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <string>
 #include <string_view>
 
 namespace tecloria {
@@ -9,10 +8,12 @@ namespace tecloria {
 // holds ".", "-" or "#", and at fixed positions; it checks neither letter, octave nor duration.
 enum class TokenKind { Ignored, Rest, Note };
 
+// The duration is a view into the token that was read, valid as long as that token is: reading a
+// token copies nothing.
 struct NoteFields {
-    std::u32string duration;  // D: one or two characters, meant to be 1, 2, 4, 8, 16 or 32
-    char32_t letter = 0;      // N: meant to be a to g
-    char32_t octave = 0;      // O: meant to be 1, 2 or 3
+    std::u32string_view duration;  // D: one or two characters, meant to be 1, 2, 4, 8, 16 or 32
+    char32_t letter = 0;           // N: meant to be a to g
+    char32_t octave = 0;           // O: meant to be 1, 2 or 3
     bool sharp = false;
     bool dotted = false;
 };
@@ -26,18 +27,5 @@ struct ParsedToken {
 // holds a "#" and whose third character is not "#", and for a dotted token whose length is not
 // 4, 5 or 6.
 ParsedToken ParseToken(std::u32string_view token);
-
-// The same reading without copying: the duration is a view into the token, valid as long as the
-// token is. The key generation reads every token this way.
-struct TokenReading {
-    TokenKind kind = TokenKind::Ignored;
-    std::u32string_view duration;
-    char32_t letter = 0;
-    char32_t octave = 0;
-    bool sharp = false;
-    bool dotted = false;
-};
-
-TokenReading ReadToken(std::u32string_view token);
 
 }  // namespace tecloria
