@@ -20,6 +20,17 @@ struct ReadCase {
 constexpr bool kSharp = true;
 constexpr bool kDotted = true;
 
+void ExpectReading(const ReadCase& c) {
+    SCOPED_TRACE(::testing::PrintToString(std::u32string(c.token)));
+    const ParsedToken parsed = ParseToken(c.token);
+    EXPECT_EQ(parsed.kind, c.kind);
+    EXPECT_EQ(std::u32string(parsed.fields.duration), std::u32string(c.duration));
+    EXPECT_EQ(parsed.fields.letter, c.letter);
+    EXPECT_EQ(parsed.fields.octave, c.octave);
+    EXPECT_EQ(parsed.fields.sharp, c.sharp);
+    EXPECT_EQ(parsed.fields.dotted, c.dotted);
+}
+
 TEST(ParseToken, WellFormedShapes) {
     const ReadCase cases[] = {
         {U"8c1", TokenKind::Note, U"8", U'c', U'1'},
@@ -36,16 +47,7 @@ TEST(ParseToken, WellFormedShapes) {
         {U"16-", TokenKind::Rest, U"16"},
         {U"32-", TokenKind::Rest, U"32"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(std::u32string(c.token)));
-        const ParsedToken parsed = ParseToken(c.token);
-        EXPECT_EQ(parsed.kind, c.kind);
-        EXPECT_EQ(parsed.fields.duration, c.duration);
-        EXPECT_EQ(parsed.fields.letter, c.letter);
-        EXPECT_EQ(parsed.fields.octave, c.octave);
-        EXPECT_EQ(parsed.fields.sharp, c.sharp);
-        EXPECT_EQ(parsed.fields.dotted, c.dotted);
-    }
+    for (const auto& c : cases) ExpectReading(c);
 }
 
 // The reading looks at the length, at ".", "-" and "#", and at fixed positions; whatever stands
@@ -103,16 +105,7 @@ TEST(ParseToken, FixedPositionsOnly) {
         {U"8\U0001F3B51", TokenKind::Note, U"8", U'\U0001F3B5', U'1'},
         {U"\U0001F3B5\U0001F3B5", TokenKind::Ignored},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(std::u32string(c.token)));
-        const ParsedToken parsed = ParseToken(c.token);
-        EXPECT_EQ(parsed.kind, c.kind);
-        EXPECT_EQ(parsed.fields.duration, c.duration);
-        EXPECT_EQ(parsed.fields.letter, c.letter);
-        EXPECT_EQ(parsed.fields.octave, c.octave);
-        EXPECT_EQ(parsed.fields.sharp, c.sharp);
-        EXPECT_EQ(parsed.fields.dotted, c.dotted);
-    }
+    for (const auto& c : cases) ExpectReading(c);
 }
 
 TEST(ParseToken, MalformedDottedTokensFail) {
