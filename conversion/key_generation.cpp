@@ -13,14 +13,22 @@ bool IsAsciiDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 // The key of a note letter, c d e f g a b on keys 1 to 7; 0 when the letter is none of them.
 char32_t NoteKey(char32_t letter) {
     switch (letter) {
-        case U'c': return U'1';
-        case U'd': return U'2';
-        case U'e': return U'3';
-        case U'f': return U'4';
-        case U'g': return U'5';
-        case U'a': return U'6';
-        case U'b': return U'7';
-        default: return 0;
+        case U'c':
+            return U'1';
+        case U'd':
+            return U'2';
+        case U'e':
+            return U'3';
+        case U'f':
+            return U'4';
+        case U'g':
+            return U'5';
+        case U'a':
+            return U'6';
+        case U'b':
+            return U'7';
+        default:
+            return 0;
     }
 }
 

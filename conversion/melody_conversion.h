@@ -27,10 +27,10 @@ namespace tecloria {
 struct ConversionResult {
     std::u32string normalisedText;       // goes back into the melody box
     std::vector<std::u32string> tokens;  // goes into the token list
-    KeySequence keys;                    // the whole sequence, or the keys appended before the failure
-    bool failed = false;                 // the conversion ended in a RecognitionError
-    std::size_t failedToken = 0;         // when failed: index in tokens of the token being read
-                                         // (0 with no tokens, when memory ran out before them)
+    KeySequence keys;             // the whole sequence, or the keys appended before the failure
+    bool failed = false;          // the conversion ended in a RecognitionError
+    std::size_t failedToken = 0;  // when failed: index in tokens of the token being read
+                                  // (0 with no tokens, when memory ran out before them)
 };
 
 // Line breaks of the melody text are carriage return + line feed pairs. Never throws: anything
