@@ -272,13 +272,7 @@ private slots:
         QCOMPARE(window().selFocus(), 1);
 
         // Clicking into the widened window's token list: the commands show the message again.
-        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
-        QTRY_COMPARE(QApplication::focusWidget(), list());
-        QCOMPARE(window().selFocus(), 0);
-        ModalWatcher watcher;
-        run(QStringLiteral("mnueditcopy"));
-        QCOMPARE(watcher.messages().size(), 1);
-        QCOMPARE(ClipboardText(), kClipboardText);
+        clickIntoTheListThenCopyShowsTheMessage();
     }
 
     // Alt hands the focus to the menu bar without the box losing it; a click from there into
