@@ -19,7 +19,8 @@
 #include "window_test_support.h"
 
 #ifdef TECLORIA_HAVE_COMPOSER_MODEL
-#include <composer_model.h>
+#include <composer/composer.h>
+#include <melody_symbols.h>
 #endif
 
 using namespace tecloria;
@@ -480,7 +481,7 @@ private slots:
         const auto symbols = SymbolsOfMelody(notes.toStdU32String());
         QVERIFY2(symbols.size() >= 15 && symbols.size() <= 40,
                  qPrintable(QString::number(symbols.size())));
-        QVERIFY(ReplayKeys(keys.toStdU32String()) == symbols);
+        QVERIFY(composer::ReplayKeys(keys.toStdU32String()) == symbols);
 #else
         QSKIP("the composer model is not built");
 #endif
