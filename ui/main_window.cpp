@@ -1,13 +1,19 @@
+#include <composer/composer.h>
 #include <conversion/melody_conversion.h>
+#include <sound/sounding_tokens.h>
 #include <ui/about_box.h>
 #include <ui/build_config.h>
 #include <ui/demo_melodies.h>
 #include <ui/main_window.h>
+#include <ui/melody_player.h>
 
 #include <QAbstractListModel>
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
+#include <QColor>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
@@ -26,6 +32,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <exception>
 #include <string>
 #include <utility>
 #include <vector>
@@ -185,13 +192,16 @@ frmmain::frmmain(Launcher& launcher, QWidget* parent)
       launcher_(&launcher) {
     setObjectName(QStringLiteral("frmmain"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/tecloria.png")));
+    player_ = new MelodyPlayer(this);
     createControls();
     createMenus();
     placeControls();
     Form_Load();
 }
 
-frmmain::~frmmain() = default;
+// The player goes first: an output, as it closes, may still deliver events, which the window's
+// controls must be there to take.
+frmmain::~frmmain() { delete player_; }
 
 void frmmain::createControls() {
     auto* client = new QWidget(this);
@@ -262,6 +272,10 @@ void frmmain::createControls() {
     Label1->setAccessibleName(QStringLiteral("Nota"));
     Label1->setAccessibleDescription(kNote);
 
+    connect(Text1->document(), &QTextDocument::contentsChanged, this, [this] {
+        if (!heardTokens_.empty() || !heardSelection_.isEmpty()) forgetHeardTokens();
+    });
+
     setTabOrder(List1, Text1);
     setTabOrder(Text1, Text2);
     List1->setFocus(Qt::OtherFocusReason);
@@ -314,6 +328,34 @@ void frmmain::createMenus() {
     QMenu* mnutools = addMenu(bar, QStringLiteral("mnutools"), QStringLiteral("&Herramientas"));
     connect(addItem(mnutools, QStringLiteral("mnutoolsconvert"), QStringLiteral("&Convertir")),
             &QAction::triggered, this, &frmmain::mnutoolsconvert_Click);
+    addLine(mnutools, QStringLiteral("line5"));
+    mnutoolslisten =
+        addItem(mnutools, QStringLiteral("mnutoolslisten"), QStringLiteral("&Escuchar"));
+    connect(mnutoolslisten, &QAction::triggered, this, &frmmain::mnutoolslisten_Click);
+    mnutoolsstop = addItem(mnutools, QStringLiteral("mnutoolsstop"), QStringLiteral("&Detener"));
+    connect(mnutoolsstop, &QAction::triggered, this, &frmmain::mnutoolsstop_Click);
+    QMenu* mnutoolstempo =
+        addMenu(mnutools, QStringLiteral("mnutoolstempo"), QStringLiteral("&Tempo"));
+    tempoChoices_ = new QActionGroup(mnutoolstempo);
+    tempoChoices_->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    for (std::size_t index = 0; index < composer::kTempos.size(); ++index) {
+        const int choice = composer::kTempos[index];
+        QAction* item = addItem(mnutoolstempo, QStringLiteral("mnutempo%1").arg(index),
+                                QStringLiteral("%1 ppm").arg(choice));
+        item->setCheckable(true);
+        item->setChecked(choice == tempo_);
+        item->setData(choice);
+        tempoChoices_->addAction(item);
+        connect(item, &QAction::triggered, this, [this, choice] { setTempo(choice); });
+    }
+
+    // "&Escuchar" wants a sound output; whether there is one is asked again as the menu opens.
+    mnutoolslisten->setEnabled(player_->available());
+    mnutoolsstop->setEnabled(false);
+    connect(player_, &MelodyPlayer::availableChanged, mnutoolslisten, &QAction::setEnabled);
+    connect(player_, &MelodyPlayer::playingChanged, mnutoolsstop, &QAction::setEnabled);
+    connect(mnutools, &QMenu::aboutToShow, player_, &MelodyPlayer::available);
+    connect(player_, &MelodyPlayer::heardSymbolChanged, this, &frmmain::showHeardSymbol);
 
     QMenu* mnuhelp = addMenu(bar, QStringLiteral("mnuhelp"), QStringLiteral("&Ayuda"));
     connect(addItem(mnuhelp, QStringLiteral("mnuhelpproblems"),
@@ -378,7 +420,9 @@ void frmmain::showCritical(const QString& text) {
 
 // ---- Tools ----
 
-void frmmain::mnutoolsconvert_Click() {
+void frmmain::mnutoolsconvert_Click() { Convert(); }
+
+std::optional<ConversionResult> frmmain::Convert() {
     tokens_->clear();
     ReplaceText(Text2, QString());
 
@@ -398,10 +442,14 @@ void frmmain::mnutoolsconvert_Click() {
         }
         failedLength = Utf16Length(result.tokens[result.failedToken]);
     }
-    tokens_->setTokens(std::move(result.tokens));
+    if (result.failed) {
+        tokens_->setTokens(std::move(result.tokens));
+    } else {
+        tokens_->setTokens(result.tokens);  // the caller gets them too
+    }
 
     ReplaceText(Text2, QString::fromStdU32String(result.keys));
-    if (!result.failed) return;
+    if (!result.failed) return result;
 
     showCritical(QString::fromUtf8(RecognitionError::kMessage));
     ReplaceText(Text2, QString());
@@ -412,7 +460,75 @@ void frmmain::mnutoolsconvert_Click() {
         Text1->setTextCursor(cursor);
         Text1->ensureCursorVisible();
     }
+    return std::nullopt;
 }
+
+void frmmain::mnutoolslisten_Click() {
+    const std::optional<ConversionResult> result = Convert();
+    if (!result) return;
+    std::vector<composer::Symbol> symbols;
+    std::vector<std::size_t> sounding;
+    try {
+        symbols = composer::ReplayKeys(result->keys);
+        sounding = sound::SoundingTokens(result->tokens);
+    } catch (const std::exception&) {
+        return;  // keys the composer does not take: nothing to play
+    }
+
+    // Where each symbol's token lies in the melody box, which now holds the normalised text:
+    // every token followed by one space.
+    std::vector<TokenSpan> spans;
+    if (sounding.size() == symbols.size()) {
+        spans.reserve(sounding.size());
+        qsizetype start = 0;
+        std::size_t token = 0;
+        for (const std::size_t index : sounding) {
+            for (; token < index; ++token) start += Utf16Length(result->tokens[token]) + 1;
+            spans.push_back(
+                {static_cast<int>(start), static_cast<int>(Utf16Length(result->tokens[index]))});
+        }
+    }
+    forgetHeardTokens();
+    if (!player_->Play(std::move(symbols), tempo_)) return;
+    heardTokens_ = std::move(spans);
+}
+
+void frmmain::mnutoolsstop_Click() { player_->Stop(); }
+
+void frmmain::setTempo(int bpm) {
+    tempo_ = composer::NearestTempo(bpm);
+    if (tempoChoices_ == nullptr) return;
+    for (QAction* item : tempoChoices_->actions()) {
+        if (item->data().toInt() == tempo_) item->setChecked(true);
+    }
+}
+
+// The token being heard is shown in the melody box as an extra selection: the user's caret,
+// selection and text stay as they are.
+void frmmain::showHeardSymbol(std::ptrdiff_t index) {
+    heardSelection_.clear();
+    if (index >= 0 && static_cast<std::size_t>(index) < heardTokens_.size()) {
+        const TokenSpan span = heardTokens_[static_cast<std::size_t>(index)];
+        QTextEdit::ExtraSelection selection;
+        selection.cursor = QTextCursor(Text1->document());
+        selection.cursor.setPosition(span.start);
+        selection.cursor.setPosition(span.start + span.length, QTextCursor::KeepAnchor);
+        selection.format.setBackground(QColor(255, 214, 102));
+        selection.format.setForeground(QColor(Qt::black));
+        heardSelection_ << selection;
+    }
+    refreshExtraSelections();
+}
+
+// Once the melody box changes, its tokens are no longer where they were when the melody started.
+void frmmain::forgetHeardTokens() {
+    heardTokens_.clear();
+    if (heardSelection_.isEmpty()) return;
+    heardSelection_.clear();
+    refreshExtraSelections();
+}
+
+void frmmain::refreshExtraSelections() { Text1->setExtraSelections(heardSelection_); }
 
 // ---- File ----
 
@@ -422,8 +538,14 @@ void frmmain::mnumelody_Click(int Index) {
     ReplaceText(Text1, QString::fromUtf16(notes.data(), static_cast<qsizetype>(notes.size())));
 }
 
+void frmmain::closeEvent(QCloseEvent* event) {
+    player_->Stop();  // the sound ends with the window
+    QMainWindow::closeEvent(event);
+}
+
 void frmmain::mnufileext_Click() {
     // Ends the program at once: no question, every window closes and the event loop ends.
+    player_->Stop();
     QApplication::closeAllWindows();
     QCoreApplication::exit(0);
 }

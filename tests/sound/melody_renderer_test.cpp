@@ -15,12 +15,18 @@
 
 #include "melody_generator.h"
 #include "melody_symbols.h"
+#include "sound_measure.h"
 
 namespace tecloria::sound {
 namespace {
 
 using composer::Symbol;
 using ::tecloria::testing::SymbolsOfMelody;
+
+// The pitch of the first `count` samples.
+double MeasuredHertz(const std::vector<std::int16_t>& samples, std::size_t count, int rate) {
+    return ::tecloria::testing::MeasuredHertz(std::span(samples).first(count), rate);
+}
 
 std::vector<std::int16_t> RenderWhole(MelodyRenderer& renderer) {
     std::vector<std::int16_t> samples(static_cast<std::size_t>(renderer.totalSamples()) + 100);
@@ -37,28 +43,6 @@ std::vector<std::int16_t> RenderInBlocks(MelodyRenderer& renderer, std::size_t b
         if (written < blockSize) break;
     }
     return samples;
-}
-
-// The pitch of a tone from its zero crossings: half periods between the first and the last
-// crossing, each crossing placed between its two samples by straight-line interpolation.
-double MeasuredHertz(const std::vector<std::int16_t>& samples, std::size_t count, int rate) {
-    std::vector<double> crossings;
-    int previous = 0;  // the last sample that was not 0
-    std::size_t previousAt = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const int value = samples[i];
-        if (value == 0) continue;
-        if (previous != 0 && (value > 0) != (previous > 0)) {
-            const double fraction = static_cast<double>(previous) / (previous - value);
-            crossings.push_back(static_cast<double>(previousAt) +
-                                fraction * static_cast<double>(i - previousAt));
-        }
-        previous = value;
-        previousAt = i;
-    }
-    if (crossings.size() < 3) return 0;
-    const double halfPeriods = static_cast<double>(crossings.size() - 1);
-    return halfPeriods / 2.0 / ((crossings.back() - crossings.front()) / rate);
 }
 
 std::size_t SoundingLength(const std::vector<std::int16_t>& samples) {
