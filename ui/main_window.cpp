@@ -27,6 +27,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QTextCursor>
@@ -149,6 +150,32 @@ std::u32string MelodyTextOf(const QString& boxText) {
         }
     }
     return melody;
+}
+
+// Scrolls a box so that the text from `start` to `end` is in view, leaving its caret where it is.
+void showWithoutCaret(QPlainTextEdit* box, int start, int end) {
+    QScrollBar* bar = box->verticalScrollBar();
+    const int height = box->viewport()->height();
+    const int line = std::max(1, box->fontMetrics().lineSpacing());
+    QTextCursor first(box->document());
+    first.setPosition(start);
+    QTextCursor last(box->document());
+    last.setPosition(end);
+    // The bar counts lines: a first jump by the distance in lines, then line by line.
+    for (int step = 0; step < 64; ++step) {
+        const int top = box->cursorRect(first).top();
+        const int bottom = box->cursorRect(last).bottom();
+        int lines = 0;
+        if (top < 0) {
+            lines = step == 0 ? top / line - 1 : -1;
+        } else if (bottom > height && top > 0) {
+            lines = step == 0 ? (bottom - height) / line + 1 : 1;
+        }
+        const int before = bar->value();
+        if (lines == 0) return;
+        bar->setValue(before + lines);
+        if (bar->value() == before) return;
+    }
 }
 
 // Replaces the whole text of a box as one edit, so that Ctrl+Z brings the old text back.
@@ -516,6 +543,7 @@ void frmmain::showHeardSymbol(std::ptrdiff_t index) {
         selection.format.setBackground(QColor(255, 214, 102));
         selection.format.setForeground(QColor(Qt::black));
         heardSelection_ << selection;
+        showWithoutCaret(Text1, span.start, span.start + span.length);
     }
     refreshExtraSelections();
 }

@@ -8,6 +8,7 @@
 #include <composer/composer.h>
 #include <ui/main_window.h>
 
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QProcess>
 #include <QSignalSpy>
@@ -239,16 +240,22 @@ private slots:
         Recorder recorder;
         QVERIFY(recorder.start());
         ModalWatcher watcher;
+        QElapsedTimer clock;
+        clock.start();
         listen()->trigger();
         QVERIFY(playing());
 
         // The token being heard, by where it starts in the melody box, each time it changes.
         QList<int> heard;
+        QList<double> heardAt;  // seconds after Escuchar
         while (playing()) {
             const QList<QTextEdit::ExtraSelection> selections = text1()->extraSelections();
             if (!selections.isEmpty()) {
                 const int start = selections.front().cursor.selectionStart();
-                if (heard.isEmpty() || heard.back() != start) heard << start;
+                if (heard.isEmpty() || heard.back() != start) {
+                    heard << start;
+                    heardAt << clock.elapsed() / 1000.0;
+                }
             }
             QTest::qWait(3);
             QVERIFY2(heard.size() < 100, "the highlight does not end");
@@ -257,6 +264,16 @@ private slots:
         const std::vector<std::int16_t> samples = recorder.stop();
 
         QCOMPARE(heard, (QList<int>{0, 4, 8, 11, 16, 21, 27, 33}));
+        // Each token lights up as it is heard: after it is due, by no more than the output's
+        // buffer and a tick of its feeding.
+        double due = 0;
+        for (qsizetype k = 0; k < heard.size(); ++k) {
+            const double late = heardAt[k] - due;
+            QVERIFY2(
+                late > -0.01 && late < 0.25,
+                qPrintable(QStringLiteral("token %1 lit %2 s after it was due").arg(k).arg(late)));
+            due += composer::SecondsOf(symbols[static_cast<std::size_t>(k)], 160);
+        }
         QVERIFY(text1()->extraSelections().isEmpty());
         QCOMPARE(text1()->toPlainText(), melody);  // text, caret and selection left alone
         QCOMPARE(text1()->textCursor().selectionStart(), 1);
