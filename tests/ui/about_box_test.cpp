@@ -3,6 +3,7 @@
 
 #include <ui/about_box.h>
 #include <ui/build_config.h>
+#include <ui/twips.h>
 
 #include <QAccessible>
 #include <QApplication>
@@ -44,7 +45,7 @@ QString Underlines(const frmAbout& box) {
 
 // A rectangle in twips, the way the box's controls are designed.
 QRect Twips(const QRect& pixels) {
-    const int k = frmAbout::kTwipsPerPixel;
+    const int k = kTwipsPerPixel;
     return {pixels.x() * k, pixels.y() * k, pixels.width() * k, pixels.height() * k};
 }
 
