@@ -600,7 +600,7 @@ private slots:
     void desktopOpenerGetsTheAddressWithoutTheBlank() {
         QFETCH(QString, target);
         QFETCH(QString, url);
-        QCOMPARE(desktopUrlFor(target), url);
+        QCOMPARE(DesktopUrlFor(target), url);
     }
 
     void aboutShowsANewModalBoxEachTime() {
