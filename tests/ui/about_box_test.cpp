@@ -43,7 +43,7 @@ QString Underlines(const frmAbout& box) {
            QString::fromLatin1(Underlined(box, "Label4") ? "1" : "0");
 }
 
-// A rectangle in twips, the way the box's controls are designed.
+// A rectangle in twips, the unit the box's controls are planned in.
 QRect Twips(const QRect& pixels) {
     const int k = kTwipsPerPixel;
     return {pixels.x() * k, pixels.y() * k, pixels.width() * k, pixels.height() * k};
@@ -92,8 +92,8 @@ private slots:
     void init();
     void cleanup();
     void captionsAndTexts();
-    void designedGeometryInTwips_data();
-    void designedGeometryInTwips();
+    void plannedGeometryInTwips_data();
+    void plannedGeometryInTwips();
     void everyTextFitsItsControl();
     void windowIsFixedCentredDialog();
     void coloursAndPointer();
@@ -144,9 +144,9 @@ void AboutBoxTest::captionsAndTexts() {
     QCOMPARE(Link(box(), "Label1")->font().family(), box().font().family());
 }
 
-void AboutBoxTest::designedGeometryInTwips_data() {
+void AboutBoxTest::plannedGeometryInTwips_data() {
     QTest::addColumn<QString>("control");
-    QTest::addColumn<QRect>("designed");  // in twips
+    QTest::addColumn<QRect>("planned");  // in twips
     QTest::addColumn<bool>("belowLabel2");
     QTest::newRow("Picture1") << "Picture1" << QRect(180, 180, 540, 540) << false;
     QTest::newRow("Label3") << "Label3" << QRect(810, 1260, 3165, 645) << true;
@@ -154,11 +154,11 @@ void AboutBoxTest::designedGeometryInTwips_data() {
     QTest::newRow("cmdOK") << "cmdOK" << QRect(2880, 2520, 1680, 375) << true;
 }
 
-// With addresses short enough for the designed places, every control sits at its twips; only a
-// Label2 taller than designed (to hold its text) pushes what is below it down by as much.
-void AboutBoxTest::designedGeometryInTwips() {
+// With addresses short enough for the planned places, every control sits at its twips; only a
+// Label2 taller than planned (to hold its text) pushes what is below it down by as much.
+void AboutBoxTest::plannedGeometryInTwips() {
     QFETCH(QString, control);
-    QFETCH(QRect, designed);
+    QFETCH(QRect, planned);
     QFETCH(bool, belowLabel2);
     useAddresses(QStringLiteral("x.example"), QStringLiteral("y@z.example"));
 
@@ -169,7 +169,7 @@ void AboutBoxTest::designedGeometryInTwips() {
     const int shift = label2.height() - 915;
 
     QCOMPARE(Twips(Control(box(), control)->geometry()),
-             designed.translated(0, belowLabel2 ? shift : 0));
+             planned.translated(0, belowLabel2 ? shift : 0));
     QCOMPARE(Twips(Link(box(), "Label1")->geometry()).topLeft(), QPoint(810, 1980 + shift));
     QCOMPARE(Twips(Link(box(), "Label4")->geometry()).topLeft(), QPoint(2880, 1980 + shift));
     QCOMPARE(Twips(box().rect()), QRect(0, 0, 4635, 2985 + shift));
