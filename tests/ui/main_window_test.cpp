@@ -18,9 +18,7 @@
 
 #include "window_test_support.h"
 
-#ifdef TECLORIA_HAVE_COMPOSER_MODEL
 #include <composer_model.h>
-#endif
 
 using namespace tecloria;
 using namespace tecloria::testing;
@@ -476,14 +474,10 @@ private slots:
         const QString keys = TextOf(window(), "Text2");
         QVERIFY(!keys.isEmpty());
 
-#ifdef TECLORIA_HAVE_COMPOSER_MODEL
         const auto symbols = SymbolsOfMelody(notes.toStdU32String());
         QVERIFY2(symbols.size() >= 15 && symbols.size() <= 40,
                  qPrintable(QString::number(symbols.size())));
         QVERIFY(ReplayKeys(keys.toStdU32String()) == symbols);
-#else
-        QSKIP("the composer model is not built");
-#endif
     }
 
     void demoMelodiesUseTheWholeNotation() {
@@ -621,7 +615,7 @@ private slots:
 
     void exitEndsTheProgram() {
         QTimer::singleShot(0, &window(), [this] { Item(window(), "mnufileext")->trigger(); });
-        QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });  // a safety net only
+        QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });  // a safety net only
         QCOMPARE(QCoreApplication::exec(), 0);
         QVERIFY(!window().isVisible());
     }
