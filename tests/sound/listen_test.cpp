@@ -48,7 +48,7 @@ public:
                                QStringLiteral("--rate=48000"), QStringLiteral("--channels=1"),
                                QStringLiteral("--format=s16le"),
                                QStringLiteral("--latency-msec=10"), QStringLiteral("--raw")});
-        QObject::connect(&process_, &QProcess::readyReadStandardOutput,
+        QObject::connect(&process_, &QProcess::readyReadStandardOutput, &process_,
                          [this] { data_ += process_.readAllStandardOutput(); });
         process_.start();
         if (!process_.waitForStarted(5000)) return false;
