@@ -21,6 +21,7 @@
 #include <algorithm>
 
 #include "long_melody.h"
+#include "qt_benchmark_main.h"
 
 namespace {
 
@@ -89,12 +90,4 @@ BENCHMARK(BM_ListenToFirstSamples)->UseManualTime()->Unit(benchmark::kMillisecon
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return tecloria::bench::RunWindowBenchmarks(argc, argv); }
