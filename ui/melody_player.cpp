@@ -80,7 +80,13 @@ MelodyPlayer::MelodyPlayer(QObject* parent) : QObject(parent), devices_(new QMed
 MelodyPlayer::~MelodyPlayer() { Stop(); }
 
 void MelodyPlayer::checkAvailable() {
-    const bool now = !QMediaDevices::audioOutputs().isEmpty();
+    const QList<QAudioDevice> outputs = QMediaDevices::audioOutputs();
+    // An output can go without its stream telling: the sound server dropped it.
+    if (sink_ != nullptr && std::none_of(outputs.begin(), outputs.end(),
+                                         [this](const auto& d) { return d.id() == device_; })) {
+        Stop();
+    }
+    const bool now = !outputs.isEmpty();
     if (now == available_) return;
     available_ = now;
     emit availableChanged(now);
@@ -114,6 +120,7 @@ bool MelodyPlayer::Play(std::vector<composer::Symbol> symbols, int tempo) {
     connect(sink, &QAudioSink::stateChanged, this, &MelodyPlayer::onStateChanged);
     sink_ = sink;
     source_ = source;
+    device_ = device.id();
     sink->start(source);
     if (sink_ == nullptr) return false;  // it stopped while starting
     if (sink->error() != QAudio::NoError || sink->state() == QAudio::StoppedState) {

@@ -5,6 +5,7 @@
 
 #include <QAudio>
 #include <QAudioFormat>
+#include <QByteArray>
 #include <QIODevice>
 #include <QObject>
 #include <cstddef>
@@ -69,7 +70,8 @@ public:
     explicit MelodyPlayer(QObject* parent = nullptr);
     ~MelodyPlayer() override;
 
-    // Whether there is a sound output to play on; asks the desktop again each time.
+    // Whether there is a sound output to play on; asks the desktop again each time. An output that
+    // has gone while playing stops the playback.
     bool available();
     bool isPlaying() const { return sink_ != nullptr; }
 
@@ -95,6 +97,7 @@ private:
 
     QMediaDevices* devices_;
     bool available_ = false;
+    QByteArray device_;  // the output playing
     QAudioSink* sink_ = nullptr;
     MelodySource* source_ = nullptr;
     std::ptrdiff_t heard_ = -1;

@@ -399,11 +399,21 @@ private slots:
         QVERIFY(Seconds(samples.size() - runs[0].end) > 0.7);
     }
 
-    void anOutputThatAppearsEnablesListen() {
+    // The output goes while it plays: the playback stops, quietly, and Escuchar is disabled; it is
+    // enabled again once an output appears.
+    void outputsThatGoAndComeDisableAndEnableListen() {
         REQUIRE_SOUND_SERVER();
+        SetText(window(), "Text1", QStringLiteral("1a1 1a1 1a1 1a1"));
+        ModalWatcher watcher;
+        listen()->trigger();
+        QTest::qWait(300);
+        QVERIFY(playing());
         QVERIFY(RunPactl({QStringLiteral("unload-module"), QStringLiteral("module-null-sink")}));
         for (int i = 0; i < 100 && listen()->isEnabled(); ++i) lookAtToolsMenu();
         QVERIFY(!listen()->isEnabled());
+        QVERIFY(!playing());
+        QVERIFY(text1()->extraSelections().isEmpty());
+        QCOMPARE(watcher.messages().size(), 0);
         QVERIFY(RunPactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
                           QStringLiteral("sink_name=%1").arg(Sink()), QStringLiteral("rate=48000"),
                           QStringLiteral("channels=1")}));
