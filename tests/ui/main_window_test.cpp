@@ -21,10 +21,8 @@
 
 #include "window_test_support.h"
 
-#ifdef TECLORIA_HAVE_COMPOSER_MODEL
 #include <composer/composer.h>
 #include <melody_symbols.h>
-#endif
 
 using namespace tecloria;
 using namespace tecloria::testing;
@@ -486,14 +484,10 @@ private slots:
         const QString keys = TextOf(window(), "Text2");
         QVERIFY(!keys.isEmpty());
 
-#ifdef TECLORIA_HAVE_COMPOSER_MODEL
         const auto symbols = SymbolsOfMelody(notes.toStdU32String());
         QVERIFY2(symbols.size() >= 15 && symbols.size() <= 40,
                  qPrintable(QString::number(symbols.size())));
         QVERIFY(composer::ReplayKeys(keys.toStdU32String()) == symbols);
-#else
-        QSKIP("the composer model is not built");
-#endif
     }
 
     void demoMelodiesUseTheWholeNotation() {
