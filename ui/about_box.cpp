@@ -223,7 +223,8 @@ frmAbout::frmAbout(Launcher& launcher, const QString& homePageAddress,
       launcher_(&launcher),
       homePageAddress_(homePageAddress),
       supportAddress_(supportAddress) {
-    // Before the first control is named: a name given is when a screen reader first asks.
+    // Installed before the first control is named: naming a control is when Qt first looks up
+    // its accessible interface, and the interface found then is the one kept.
     static const bool accessibleInstalled = [] {
         QAccessible::installFactory(&AboutBoxAccessible);
         return true;
