@@ -129,7 +129,7 @@ std::u32string MelodyTextOf(QString boxText) {
 }
 
 // Scrolls a box so that the text from `start` to `end` is in view, leaving its caret where it is.
-void showWithoutCaret(QPlainTextEdit* box, int start, int end) {
+void ShowWithoutCaret(QPlainTextEdit* box, int start, int end) {
     QScrollBar* bar = box->verticalScrollBar();
     const int height = box->viewport()->height();
     const int line = std::max(1, box->fontMetrics().lineSpacing());
@@ -513,7 +513,7 @@ void frmmain::showHeardSymbol(std::ptrdiff_t index) {
         selection.format.setBackground(QColor(255, 214, 102));
         selection.format.setForeground(QColor(Qt::black));
         heardSelection_ << selection;
-        showWithoutCaret(Text1, span.start, span.start + span.length);
+        ShowWithoutCaret(Text1, span.start, span.start + span.length);
     }
     refreshExtraSelections();
 }
