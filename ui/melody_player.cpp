@@ -99,6 +99,7 @@ bool MelodyPlayer::available() {
 
 bool MelodyPlayer::Play(std::vector<composer::Symbol> symbols, int tempo) {
     Stop();
+    if (symbols.empty()) return false;  // nothing to hear
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull()) return false;
     const QAudioFormat format = ChooseFormat(device);

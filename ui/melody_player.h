@@ -76,7 +76,7 @@ public:
     bool isPlaying() const { return sink_ != nullptr; }
 
     // Stops what plays and plays `symbols` from the start at `tempo`. Returns false, quietly, when
-    // there is no output or the output does not start.
+    // there is nothing to play, no output, or the output does not start.
     bool Play(std::vector<composer::Symbol> symbols, int tempo);
     // Stops at once; nothing when nothing plays.
     void Stop();

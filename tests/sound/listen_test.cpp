@@ -349,6 +349,19 @@ private slots:
         QVERIFY(Seconds(runs[first].begin - runs[0].begin) < 1.0);
     }
 
+    // Nothing to hear: a melody with no notes or rests stops what played and plays nothing.
+    void listeningToNothingStops() {
+        REQUIRE_SOUND_SERVER();
+        SetText(window(), "Text1", QStringLiteral("1a1 1a1"));
+        listen()->trigger();
+        QVERIFY(playing());
+        SetText(window(), "Text1", QStringLiteral("  x  "));
+        listen()->trigger();
+        QVERIFY(!playing());
+        QVERIFY(text1()->extraSelections().isEmpty());
+        QVERIFY(listen()->isEnabled());
+    }
+
     void stopSilencesAtOnce() {
         REQUIRE_SOUND_SERVER();
         SetText(window(), "Text1", QStringLiteral("1a1 1a1 1a1 1a1"));  // 7.68 s at 125 ppm
