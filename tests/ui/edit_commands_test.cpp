@@ -437,8 +437,9 @@ private slots:
         QFETCH(QString, textAfter);
         QFETCH(QString, clipboardAfter);
         if (realInput && !OnRealXServer()) QSKIP("real input events need the X server (xcb)");
-        if (realInput && QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
-            QSKIP("xdotool is not installed");
+        if (realInput) {
+            QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(),
+                     "xdotool is not installed");
         }
 
         QPlainTextEdit* text = box(focus);

@@ -9,11 +9,13 @@
 #include <QCursor>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -24,10 +26,8 @@
 
 #include "window_test_support.h"
 
-#ifdef TECLORIA_HAVE_COMPOSER_MODEL
 #include <composer/composer.h>
 #include <melody_symbols.h>
-#endif
 
 using namespace tecloria;
 using namespace tecloria::testing;
@@ -299,6 +299,50 @@ private slots:
                  QStringLiteral("Secuencia de botones"));
         seen.removeDuplicates();
         QCOMPARE(seen.size(), 6);
+        // The window opens on the list beyond its edge: its description tells where Tab goes.
+        const QString list = Control(window(), "List1")->accessibleDescription();
+        QVERIFY(list.contains(QString::fromUtf8("La tecla Tab lleva a la caja de la melodía")));
+    }
+
+    // The box holding the focus shows it: its border is drawn in the highlight colour, as wide
+    // as the resting border (nothing inside moves), while the other box keeps its resting border
+    // and the scroll bars keep their own colours.
+    void focusedBoxShowsItsBorderInTheHighlightColour() {
+        auto* list = Control<QListView>(window(), "List1");
+        auto* text1 = Control<QPlainTextEdit>(window(), "Text1");
+        auto* text2 = Control<QPlainTextEdit>(window(), "Text2");
+        const QColor highlight = text1->palette().color(QPalette::Highlight);
+        const QRect inside1 = text1->viewport()->geometry();
+        const QRect inside2 = text2->viewport()->geometry();
+        // "12": Text1's border in the highlight colour, Text2's not.
+        auto highlighted = [&highlight](QPlainTextEdit* box) {
+            const QImage drawn = box->grab().toImage();
+            return QColor(drawn.pixel(0, drawn.height() / 2)) == highlight;
+        };
+        auto borders = [&] {
+            return QString::fromLatin1(highlighted(text1) ? "1" : "-") +
+                   QString::fromLatin1(highlighted(text2) ? "2" : "-");
+        };
+
+        QCOMPARE(QApplication::focusWidget(), list);
+        QCOMPARE(borders(), QStringLiteral("--"));
+        QTest::keyClick(list, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), text1);
+        QCOMPARE(borders(), QStringLiteral("1-"));
+        QCOMPARE(text1->viewport()->geometry(), inside1);
+        QTest::keyClick(text1, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), text2);
+        QCOMPARE(borders(), QStringLiteral("-2"));
+        QCOMPARE(text1->viewport()->geometry(), inside1);
+        QCOMPARE(text2->viewport()->geometry(), inside2);
+        list->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(borders(), QStringLiteral("--"));
+
+        for (QPlainTextEdit* box : {text1, text2}) {
+            const QWidget* bar = box->verticalScrollBar();
+            QCOMPARE(bar->palette().color(QPalette::WindowText),
+                     window().palette().color(QPalette::WindowText));
+        }
     }
 
     // ---- Convert ----
@@ -489,14 +533,10 @@ private slots:
         const QString keys = TextOf(window(), "Text2");
         QVERIFY(!keys.isEmpty());
 
-#ifdef TECLORIA_HAVE_COMPOSER_MODEL
         const auto symbols = SymbolsOfMelody(notes.toStdU32String());
         QVERIFY2(symbols.size() >= 15 && symbols.size() <= 40,
                  qPrintable(QString::number(symbols.size())));
         QVERIFY(composer::ReplayKeys(keys.toStdU32String()) == symbols);
-#else
-        QSKIP("the composer model is not built");
-#endif
     }
 
     void demoMelodiesUseTheWholeNotation() {
