@@ -399,7 +399,7 @@ std::optional<ConversionResult> frmmain::Convert() {
             // A conversion that ran out of memory before its tokens may lack the normalised
             // text: the melody box keeps what it holds.
             if (!result.tokens.empty()) {
-                // Every text is made before the first box changes.
+                // Both texts are made before the melody box changes.
                 const QString normalised = QString::fromStdU32String(result.normalisedText);
                 const QString keys = QString::fromStdU32String(result.keys);
                 // The normalised text's tokens are cut at every space.
@@ -438,7 +438,7 @@ std::optional<ConversionResult> frmmain::Convert() {
             Text1->setTextCursor(cursor);
             Text1->ensureCursorVisible();
         }
-    } catch (...) {
+    } catch (...) {  // out of memory again: the boxes stay as they are
     }
     return std::nullopt;
 }

@@ -1,8 +1,8 @@
-// Running out of memory in the middle of "&Convertir": one allocation fails, for each allocation
-// of the command in turn. Whatever fails, the command ends as the recognition message (or, where
-// the shortage did no harm, as if there had been none), the melody box holds what the user typed
-// or its normalised text, the key box is empty once the message is dismissed, the busy pointer is
-// gone, and the window goes on working.
+// Running out of memory in the middle of "&Convertir": one allocation fails, or every one from it
+// on, for each allocation of the command in turn. Whatever fails, the command ends as the
+// recognition message (or, where the shortage did no harm, as if there had been none), the melody
+// box holds what the user typed or its normalised text, the key box is empty once the message is
+// dismissed, the busy pointer is gone, and the window goes on working.
 //
 // Two kinds of allocation fail: the global operator new, and the toolkit's strings and lists,
 // which take their memory with malloc and realloc in QArrayData and throw std::bad_alloc when
@@ -44,6 +44,7 @@ thread_local bool counting = false;
 thread_local bool looking = false;  // inside the hook itself
 thread_local long allocations = 0;
 thread_local long failingAllocation = 0;  // 0: none fails
+thread_local bool failingOn = false;      // every allocation after it fails too
 thread_local bool failed = false;
 
 // The code of the loaded libraries that are built without exceptions.
@@ -126,7 +127,9 @@ bool Fails(void* caller, bool fromOperatorNew) {
     looking = true;
     bool fails = false;
     if ((fromOperatorNew || FromToolkitArrays(caller)) && !CalledFromCodeWithoutExceptions()) {
-        fails = ++allocations == failingAllocation;
+        ++allocations;
+        fails = failingAllocation != 0 &&
+                (failingOn ? allocations >= failingAllocation : allocations == failingAllocation);
         failed = failed || fails;
     }
     looking = false;
@@ -158,12 +161,13 @@ using namespace tecloria::testing;
 
 namespace {
 
-// Runs `step` with the allocation numbered `failing` (from 1) failing, or none for 0. Returns
-// how many allocations that may fail the step made.
+// Runs `step` with the allocation numbered `failing` (from 1) failing, and with `on` every one
+// after it as well; none fails for 0. Returns how many allocations that may fail the step made.
 template <typename Step>
-long CountAllocations(long failing, Step step) {
+long CountAllocations(long failing, bool on, Step step) {
     allocations = 0;
     failingAllocation = failing;
+    failingOn = on;
     failed = false;
     counting = true;
     step();
@@ -188,17 +192,28 @@ private slots:
     void everyShortageEndsAsTheMessage_data() {
         QTest::addColumn<QString>("melody");
         QTest::addColumn<QString>("normalised");
-        QTest::addColumn<QString>("keys");  // after the command; empty when it fails
-        QTest::addColumn<bool>("fails");    // the melody itself gives the message
-        QTest::newRow("written back normalised") << "  8c1   4.#f2\n 8- 16a2 "
-                                                 << "8c1 4.#f2 8- 16a2"
-                                                 << "1 8 (4) 9 * # 0 8 6 8 8 " << false;
-        QTest::newRow("already normalised") << "8c1 4.#f2 8- 16a2"
-                                            << "8c1 4.#f2 8- 16a2"
-                                            << "1 8 (4) 9 * # 0 8 6 8 8 " << false;
-        QTest::newRow("a bad token") << "  8c1  8h1 4d1"
-                                     << "8c1 8h1 4d1"
-                                     << "" << true;
+        QTest::addColumn<QString>("keys");    // after the command; empty when it fails
+        QTest::addColumn<bool>("fails");      // the melody itself gives the message
+        QTest::addColumn<bool>("failingOn");  // every allocation after the first failing one fails
+        const struct {
+            const char* name;
+            const char* melody;
+            const char* normalised;
+            const char* keys;
+            bool fails;
+        } melodies[] = {
+            {"written back normalised", "  8c1   4.#f2\n 8- 16a2 ", "8c1 4.#f2 8- 16a2",
+             "1 8 (4) 9 * # 0 8 6 8 8 ", false},
+            {"already normalised", "8c1 4.#f2 8- 16a2", "8c1 4.#f2 8- 16a2",
+             "1 8 (4) 9 * # 0 8 6 8 8 ", false},
+            {"a bad token", "  8c1  8h1 4d1", "8c1 8h1 4d1", "", true},
+        };
+        for (const auto& row : melodies) {
+            for (const bool on : {false, true}) {
+                QTest::addRow("%s, %s", row.name, on ? "every one from then on" : "one allocation")
+                    << row.melody << row.normalised << row.keys << row.fails << on;
+            }
+        }
     }
 
     void everyShortageEndsAsTheMessage() {
@@ -206,6 +221,7 @@ private slots:
         QFETCH(QString, normalised);
         QFETCH(QString, keys);
         QFETCH(bool, fails);
+        QFETCH(bool, failingOn);
 
         frmmain window(launcher_);
         window.show();
@@ -230,7 +246,7 @@ private slots:
         for (int run = 0; run < 2; ++run) {
             prepare();
             ModalWatcher watcher;
-            total = CountAllocations(0, convert);
+            total = CountAllocations(0, false, convert);
             QVERIFY(asWithoutShortage(watcher));
         }
         QVERIFY(total > 0);
@@ -245,7 +261,7 @@ private slots:
                 melodyWhileShown = text1->toPlainText();
                 busyWhileShown = QGuiApplication::overrideCursor() != nullptr;
             });
-            CountAllocations(failing, convert);
+            CountAllocations(failing, failingOn, convert);
 
             QVERIFY2(QGuiApplication::overrideCursor() == nullptr, where);
             QVERIFY2(!busyWhileShown, where);
