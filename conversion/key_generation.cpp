@@ -1,5 +1,6 @@
 #include <conversion/key_generation.h>
 
+#include <conversion/melody_conversion.h>
 #include <conversion/parse_token.h>
 #include <conversion/recognition_error.h>
 
@@ -32,49 +33,29 @@ char32_t NoteKey(char32_t letter) {
     }
 }
 
-// Keys on their way into the sequence: gathered here and added to it a block at a time, which is
-// much cheaper than adding each token's keys on their own.
-class KeyBuffer {
-public:
-    // The most keys one token writes: a long press, five duration steps, two octave steps and a
-    // sharp.
-    static constexpr std::size_t kMaxPerToken = 4 + 5 * 2 + 2 * 2 + 2;
-
-    bool HasRoomForToken() const { return kCapacity - size_ >= kMaxPerToken; }
-
-    void Press(char32_t key) {
-        Put(key);
-        Put(U' ');
-    }
-
-    void LongPress(char32_t key) {
-        Put(U'(');
-        Put(key);
-        Put(U')');
-        Put(U' ');
-    }
-
-    // 8 steps one level shorter, 9 one level longer.
-    void PressDurationKeys(DurationLevel from, DurationLevel to) {
-        for (; from < to; ++from) Press(U'8');
-        for (; from > to; --from) Press(U'9');
-    }
-
-    // Adds the gathered keys to `out` and empties the buffer; when `out` cannot take them, it
-    // stays as it was.
-    void MoveTo(KeySequence& out) {
-        out.append(keys_, size_);
-        size_ = 0;
-    }
-
-private:
-    static constexpr std::size_t kCapacity = 512;
-
-    void Put(char32_t c) { keys_[size_++] = c; }
-
-    char32_t keys_[kCapacity];
-    std::size_t size_ = 0;
+// What the composer holds between symbols while a melody is being entered.
+struct ComposerState {
+    DurationLevel level = 2;  // a quarter note
+    char32_t octave = U'1';
 };
+
+void Press(KeySequence& keys, char32_t key) {
+    keys.push_back(key);
+    keys.push_back(U' ');
+}
+
+void LongPress(KeySequence& keys, char32_t key) {
+    keys.push_back(U'(');
+    keys.push_back(key);
+    keys.push_back(U')');
+    keys.push_back(U' ');
+}
+
+// 8 steps one level shorter, 9 one level longer.
+void PressDurationKeys(KeySequence& keys, DurationLevel from, DurationLevel to) {
+    for (; from < to; ++from) Press(keys, U'8');
+    for (; from > to; --from) Press(keys, U'9');
+}
 
 DurationLevel LevelOfInteger(long long integer) {
     for (DurationLevel k = kMinDurationLevel; k <= kMaxDurationLevel; ++k) {
@@ -134,7 +115,7 @@ int OctaveSteps(char32_t from, char32_t to) {
 
 // Writes the keys of one token and moves the composer on. Throws RecognitionError when the
 // token cannot be entered, with the keys written for it before the failing check left in `keys`.
-void EnterToken(std::u32string_view token, ComposerState& state, KeyBuffer& keys) {
+void EnterToken(std::u32string_view token, ComposerState& state, KeySequence& keys) {
     const ParsedToken parsed = ParseToken(token);
     const NoteFields& f = parsed.fields;
     switch (parsed.kind) {
@@ -142,25 +123,25 @@ void EnterToken(std::u32string_view token, ComposerState& state, KeyBuffer& keys
             break;
         case TokenKind::Rest:
             // The rest takes its own duration, but the composer keeps the last note's.
-            keys.Press(U'0');
-            keys.PressDurationKeys(state.level, LevelOrFail(f.duration));
+            Press(keys, U'0');
+            PressDurationKeys(keys, state.level, LevelOrFail(f.duration));
             break;
         case TokenKind::Note: {
             const char32_t key = NoteKey(f.letter);
             if (key == 0) throw RecognitionError();
             if (f.dotted) {
-                keys.LongPress(key);
+                LongPress(keys, key);
             } else {
-                keys.Press(key);
+                Press(keys, key);
             }
             const DurationLevel level = LevelOrFail(f.duration);
-            keys.PressDurationKeys(state.level, level);
+            PressDurationKeys(keys, state.level, level);
             state.level = level;
             const int steps = OctaveSteps(state.octave, f.octave);
             if (steps < 0) throw RecognitionError();
-            for (int s = 0; s < steps; ++s) keys.Press(U'*');
+            for (int s = 0; s < steps; ++s) Press(keys, U'*');
             state.octave = f.octave;
-            if (f.sharp) keys.Press(U'#');
+            if (f.sharp) Press(keys, U'#');
             break;
         }
     }
@@ -174,42 +155,31 @@ std::optional<DurationLevel> DurationLevelOf(std::u32string_view text) {
     return level;
 }
 
-void AppendKeySequence(const std::vector<std::u32string>& tokens, KeySequence& out,
-                       std::size_t& tokenIndex) {
-    ComposerState state;
-    KeyBuffer keys;
-    // The buffer holds the keys of the tokens from this one on; `out` those of all before it.
-    std::size_t firstBuffered = 0;
-    const auto flush = [&] {
-        try {
-            keys.MoveTo(out);
-        } catch (...) {
-            tokenIndex = firstBuffered;  // the keys in `out` end before this token
-            throw;
-        }
-        firstBuffered = tokenIndex;
-    };
-    for (tokenIndex = 0; tokenIndex < tokens.size(); ++tokenIndex) {
-        if (!keys.HasRoomForToken()) flush();
-        try {
-            EnterToken(tokens[tokenIndex], state, keys);
-        } catch (...) {
-            flush();  // with the keys of the failing token written before its failing check
-            throw;
-        }
-    }
-    flush();
-}
-
-KeySequence GenerateKeySequence(const std::vector<std::u32string>& tokens) {
-    KeySequence out;
-    std::size_t tokenIndex = 0;
+void GenerateKeySequence(ConversionResult& result) noexcept {
+    const std::vector<std::u32string>& tokens = result.tokens;
+    KeySequence& keys = result.keys;
+    std::vector<KeySpan>& spans = result.tokenKeys;
+    std::size_t i = 0;
     try {
-        AppendKeySequence(tokens, out, tokenIndex);
-    } catch (const RecognitionError&) {
-        throw RecognitionError(std::move(out), tokenIndex);
+        // Room for every span at once, so that nothing but the keys can run out of memory
+        // inside the walk.
+        spans.resize(tokens.size());
+        ComposerState state;
+        for (; i < tokens.size(); ++i) {
+            spans[i].begin = keys.size();
+            EnterToken(tokens[i], state, keys);
+            spans[i].end = keys.size();
+        }
+    } catch (...) {
+        // A malformed token or memory running out: every append either happened whole or not
+        // at all, so `keys` ends with what the failing token wrote before its failing check.
+        result.failed = true;
+        result.failedToken = i;
+        if (!spans.empty()) {
+            spans[i].end = keys.size();
+            spans.resize(i + 1);
+        }
     }
-    return out;
 }
 
 }  // namespace tecloria
