@@ -11,11 +11,13 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "reference_conversion.h"
 
@@ -123,8 +125,15 @@ void BM_Convert(benchmark::State& state) {
         benchmark::Counter(chars, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// With --benchmark_repetitions, the fastest repetition is reported next to the median: on a busy
+// machine it is the steadier figure.
+double Fastest(const std::vector<double>& times) {
+    return *std::min_element(times.begin(), times.end());
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
     b->Arg(kFullSize / 4)->Arg(kFullSize / 2)->Arg(kFullSize)->Unit(benchmark::kMillisecond);
+    b->ComputeStatistics("min", Fastest);
 }
 
 }  // namespace

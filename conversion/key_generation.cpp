@@ -39,22 +39,31 @@ struct ComposerState {
     char32_t octave = U'1';
 };
 
+// Each press is added to the keys in one append, and so is each run of the same key: fewer
+// appends, fewer checks for room.
 void Press(KeySequence& keys, char32_t key) {
-    keys.push_back(key);
-    keys.push_back(U' ');
+    const char32_t press[] = {key, U' '};
+    keys.append(press, 2);
 }
 
 void LongPress(KeySequence& keys, char32_t key) {
-    keys.push_back(U'(');
-    keys.push_back(key);
-    keys.push_back(U')');
-    keys.push_back(U' ');
+    const char32_t press[] = {U'(', key, U')', U' '};
+    keys.append(press, 4);
 }
+
+// Presses a key `times` times, given a run of its presses at least that long.
+void PressRepeatedly(KeySequence& keys, std::u32string_view pressesOfKey, int times) {
+    keys.append(pressesOfKey.data(), 2 * static_cast<std::size_t>(times));
+}
+
+constexpr std::u32string_view kShorter = U"8 8 8 8 8 ";  // the most duration steps: 5
+constexpr std::u32string_view kLonger = U"9 9 9 9 9 ";
+constexpr std::u32string_view kNextOctave = U"* * ";  // the most octave steps: 2
 
 // 8 steps one level shorter, 9 one level longer.
 void PressDurationKeys(KeySequence& keys, DurationLevel from, DurationLevel to) {
-    for (; from < to; ++from) Press(keys, U'8');
-    for (; from > to; --from) Press(keys, U'9');
+    if (from < to) PressRepeatedly(keys, kShorter, to - from);
+    if (from > to) PressRepeatedly(keys, kLonger, from - to);
 }
 
 DurationLevel LevelOfInteger(long long integer) {
@@ -139,7 +148,7 @@ void EnterToken(std::u32string_view token, ComposerState& state, KeySequence& ke
             state.level = level;
             const int steps = OctaveSteps(state.octave, f.octave);
             if (steps < 0) throw RecognitionError();
-            for (int s = 0; s < steps; ++s) Press(keys, U'*');
+            if (steps > 0) PressRepeatedly(keys, kNextOctave, steps);
             state.octave = f.octave;
             if (f.sharp) Press(keys, U'#');
             break;
@@ -160,25 +169,23 @@ void GenerateKeySequence(ConversionResult& result) noexcept {
     KeySequence& keys = result.keys;
     std::vector<KeySpan>& spans = result.tokenKeys;
     std::size_t i = 0;
+    std::size_t begin = 0;
     try {
-        // Room for every span at once, so that nothing but the keys can run out of memory
-        // inside the walk.
-        spans.resize(tokens.size());
+        // Room for every span at once: adding a span then never runs out of memory, and only
+        // the keys can.
+        spans.reserve(tokens.size());
         ComposerState state;
         for (; i < tokens.size(); ++i) {
-            spans[i].begin = keys.size();
+            begin = keys.size();
             EnterToken(tokens[i], state, keys);
-            spans[i].end = keys.size();
+            spans.push_back({begin, keys.size()});
         }
     } catch (...) {
-        // A malformed token or memory running out: every append either happened whole or not
-        // at all, so `keys` ends with what the failing token wrote before its failing check.
+        // A malformed token or memory running out. Every append to the keys happened whole or
+        // not at all, so they end with what the failing token wrote before its failing check.
         result.failed = true;
         result.failedToken = i;
-        if (!spans.empty()) {
-            spans[i].end = keys.size();
-            spans.resize(i + 1);
-        }
+        if (spans.capacity() > i) spans.push_back({begin, keys.size()});
     }
 }
 
