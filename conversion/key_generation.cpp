@@ -7,6 +7,8 @@
 namespace tecloria {
 namespace {
 
+constexpr DurationLevel kMinDurationLevel = 0;  // a whole note
+constexpr DurationLevel kMaxDurationLevel = 5;  // a thirty-second
 constexpr DurationLevel kNoLevel = -1;
 
 bool IsAsciiDigit(char32_t c) { return c >= U'0' && c <= U'9'; }

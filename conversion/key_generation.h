@@ -13,8 +13,6 @@ using KeySequence = std::u32string;
 // Level k stands for the duration 1/2^k: 0 is a whole note, 5 a thirty-second. A higher level
 // is a shorter note; the composer's key 8 steps one level up, key 9 one level down.
 using DurationLevel = int;
-inline constexpr DurationLevel kMinDurationLevel = 0;
-inline constexpr DurationLevel kMaxDurationLevel = 5;
 
 // The level of a duration text: the text must read as a number as a whole (an optional sign,
 // ASCII digits, at most one decimal point, at least one digit), and the number rounded down
