@@ -3,7 +3,8 @@
 // The conversion written down rule by rule, as plainly as possible and with no regard for speed,
 // to check ConvertMelody against: the normalising replacements are repeated until nothing is
 // left to replace, the text is cut at each next space, and durations are read with the C library.
-// Shares nothing with the converter but the result's type.
+// Shares nothing with the converter but the result's type. Next to it, the layout of the spans
+// that every result keeps, for the tests and the fuzzer to check.
 
 #include <conversion/melody_conversion.h>
 
