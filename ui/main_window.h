@@ -38,6 +38,10 @@ public:
     // Which text box the user is working in: 0 neither, 1 the melody box, 2 the key sequence box.
     std::uint8_t selFocus() const { return SelFocus; }
 
+    // Does exactly what "&Convertir" does (boxes, token list, message on failure, failing token
+    // selected). Returns the conversion's result on success, nothing on failure.
+    std::optional<ConversionResult> Convert();
+
     // The command handlers, one per menu item; the menu items call them.
     void mnutoolsconvert_Click();
     void mnumelody_Click(int Index);
@@ -50,10 +54,6 @@ public:
     void mnueditpaste_Click();
     void mnutoolslisten_Click();
     void mnutoolsstop_Click();
-
-    // Does exactly what "&Convertir" does (boxes, token list, message on failure, failing token
-    // selected). Returns the conversion's result on success, nothing on failure.
-    std::optional<ConversionResult> Convert();
 
     // The tempo "&Escuchar" plays at, in beats per minute: one of the "&Tempo" choices. setTempo
     // chooses the one nearest to `bpm`.

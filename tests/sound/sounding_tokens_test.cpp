@@ -32,7 +32,7 @@ TEST(SoundingTokens, NotesAndRestsInOrderIgnoredTokensLeftOut) {
         SCOPED_TRACE(::testing::PrintToString(std::u32string(c.melody)));
         const ConversionResult result = ConvertMelody(c.melody);
         ASSERT_FALSE(result.failed);
-        const std::vector<std::size_t> sounding = SoundingTokens(result.tokens);
+        const std::vector<std::size_t> sounding = SoundingTokens(result.tokenKeys);
         EXPECT_EQ(sounding, c.sounding);
         const std::vector<composer::Symbol> symbols = composer::ReplayKeys(result.keys);
         ASSERT_EQ(symbols.size(), sounding.size());
@@ -48,7 +48,7 @@ TEST(SoundingTokens, EachSymbolOfGeneratedMelodiesComesFromItsToken) {
         const std::u32string melody = generator.Melody();
         const ConversionResult result = ConvertMelody(melody);
         ASSERT_FALSE(result.failed);
-        const std::vector<std::size_t> sounding = SoundingTokens(result.tokens);
+        const std::vector<std::size_t> sounding = SoundingTokens(result.tokenKeys);
         const std::vector<composer::Symbol> symbols = composer::ReplayKeys(result.keys);
         ASSERT_EQ(symbols.size(), sounding.size()) << ::testing::PrintToString(melody);
         for (std::size_t k = 0; k < sounding.size(); ++k) {
