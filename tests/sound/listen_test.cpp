@@ -103,6 +103,14 @@ private:
     QAction* stop() { return Item(window(), QStringLiteral("mnutoolsstop")); }
     bool playing() { return stop()->isEnabled(); }
 
+    // Escuchar on a melody of 7.68 s (at 125 ppm), then `milliseconds` of it; whether it plays.
+    bool playLongMelodyFor(int milliseconds) {
+        SetText(window(), "Text1", QStringLiteral("1a1 1a1 1a1 1a1"));
+        listen()->trigger();
+        QTest::qWait(milliseconds);
+        return playing();
+    }
+
     // Opens and closes the Herramientas menu, as a user looking for Escuchar does.
     void lookAtToolsMenu() {
         QMenu* menu = Item(window(), QStringLiteral("mnutools"))->menu();
@@ -352,9 +360,7 @@ private slots:
     // Nothing to hear: a melody with no notes or rests stops what played and plays nothing.
     void listeningToNothingStops() {
         REQUIRE_SOUND_SERVER();
-        SetText(window(), "Text1", QStringLiteral("1a1 1a1"));
-        listen()->trigger();
-        QVERIFY(playing());
+        QVERIFY(playLongMelodyFor(0));
         SetText(window(), "Text1", QStringLiteral("  x  "));
         listen()->trigger();
         QVERIFY(!playing());
@@ -364,12 +370,9 @@ private slots:
 
     void stopSilencesAtOnce() {
         REQUIRE_SOUND_SERVER();
-        SetText(window(), "Text1", QStringLiteral("1a1 1a1 1a1 1a1"));  // 7.68 s at 125 ppm
         Recorder recorder;
         QVERIFY(recorder.start());
-        listen()->trigger();
-        QTest::qWait(700);
-        QVERIFY(playing());
+        QVERIFY(playLongMelodyFor(700));
         QVERIFY(!text1()->extraSelections().isEmpty());
         stop()->trigger();
         QVERIFY(!playing());
@@ -394,11 +397,9 @@ private slots:
     void closingTheWindowEndsTheSound() {
         REQUIRE_SOUND_SERVER();
         QFETCH(QString, how);
-        SetText(window(), "Text1", QStringLiteral("1a1 1a1 1a1 1a1"));
         Recorder recorder;
         QVERIFY(recorder.start());
-        listen()->trigger();
-        QTest::qWait(500);
+        QVERIFY(playLongMelodyFor(500));
         if (how == "close") {
             window().close();
         } else {
@@ -416,11 +417,8 @@ private slots:
     // enabled again once an output appears.
     void outputsThatGoAndComeDisableAndEnableListen() {
         REQUIRE_SOUND_SERVER();
-        SetText(window(), "Text1", QStringLiteral("1a1 1a1 1a1 1a1"));
         ModalWatcher watcher;
-        listen()->trigger();
-        QTest::qWait(300);
-        QVERIFY(playing());
+        QVERIFY(playLongMelodyFor(300));
         QVERIFY(RunPactl({QStringLiteral("unload-module"), QStringLiteral("module-null-sink")}));
         for (int i = 0; i < 100 && listen()->isEnabled(); ++i) lookAtToolsMenu();
         QVERIFY(!listen()->isEnabled());
@@ -438,11 +436,8 @@ private slots:
     // Last: the server does not come back.
     void aServerThatGoesAwayStopsQuietly() {
         REQUIRE_SOUND_SERVER();
-        SetText(window(), "Text1", QStringLiteral("1a1 1a1 1a1 1a1"));
         ModalWatcher watcher;
-        listen()->trigger();
-        QTest::qWait(300);
-        QVERIFY(playing());
+        QVERIFY(playLongMelodyFor(300));
         QCOMPARE(::kill(qEnvironmentVariable("TECLORIA_PULSE_PID").toInt(), SIGTERM), 0);
         QTRY_VERIFY_WITH_TIMEOUT(!playing(), 5000);
         QVERIFY(text1()->extraSelections().isEmpty());
