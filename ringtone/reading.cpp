@@ -1,0 +1,97 @@
+#include <ringtone/reading.h>
+
+#include <algorithm>
+#include <ostream>
+#include <utility>
+
+namespace tecloria::ringtone {
+namespace {
+
+void AppendUtf8(std::string& out, char32_t c) {
+    const bool character = c >= 0x20 && c != 0x7F && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
+    if (!character) c = 0xFFFD;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+}  // namespace
+
+std::ostream& operator<<(std::ostream& os, const Remark& remark) {
+    return os << '[' << remark.position << '+' << remark.length << "] " << remark.text;
+}
+
+std::u32string NotationOf(const std::vector<composer::Symbol>& symbols) {
+    std::u32string notation;
+    notation.reserve(symbols.size() * 5);
+    for (const composer::Symbol& symbol : symbols) {
+        if (!notation.empty()) notation += U' ';
+        for (const char c : composer::ToNotation(symbol)) {
+            notation += static_cast<char32_t>(static_cast<unsigned char>(c));
+        }
+    }
+    return notation;
+}
+
+bool IsBlank(char32_t c) {
+    switch (c) {
+        case U' ':
+        case U'\t':
+        case U'\n':
+        case U'\v':
+        case U'\f':
+        case U'\r':
+        case U'\u0085':
+        case U'\u00A0':
+        case U'\u2028':
+        case U'\u2029':
+        case U'\uFEFF':
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::string ToUtf8(std::u32string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char32_t c : text) AppendUtf8(out, c);
+    return out;
+}
+
+std::string Quote(std::u32string_view piece) {
+    constexpr std::size_t kLongest = 12;
+    if (piece.size() <= kLongest) return ToUtf8(piece);
+    return ToUtf8(piece.substr(0, kLongest)) + "…";
+}
+
+void RemarkList::Add(std::size_t position, std::size_t length, std::string text) {
+    if (full()) {
+        ++leftOut_;
+        return;
+    }
+    kept_.push_back({position, length, std::move(text)});
+}
+
+void RemarkList::MoveInto(Reading& reading) {
+    std::stable_sort(kept_.begin(), kept_.end(),
+                     [](const Remark& a, const Remark& b) { return a.position < b.position; });
+    reading.remarks = std::move(kept_);
+    reading.remarksLeftOut = leftOut_;
+    kept_.clear();
+    leftOut_ = 0;
+}
+
+}  // namespace tecloria::ringtone

@@ -1,0 +1,75 @@
+#pragma once
+
+// What reading a ring tone gives: the composer's symbols, the melody notation they make, and
+// remarks on everything in the read text that was not taken as it stood. Shared by the RTTTL
+// reader (rtttl.h) and the key code reader (key_code.h).
+
+#include <composer/composer.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tecloria::ringtone {
+
+enum class Format { KeyCode, Rtttl };
+
+// A remark on a place of the read text: `position` and `length` count char32_t characters of
+// that text, so position + length never exceeds its length (a remark on something missing has
+// length 0). `text` is a short Spanish sentence in UTF-8.
+struct Remark {
+    std::size_t position = 0;
+    std::size_t length = 0;
+    std::string text;
+    bool operator==(const Remark&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Remark& remark);
+
+// A reading keeps at most this many remarks; a text of garbage would otherwise make one per
+// character. The others are only counted.
+inline constexpr std::size_t kMaxRemarks = 1000;
+
+struct Reading {
+    Format format = Format::KeyCode;
+    std::vector<composer::Symbol> symbols;
+    std::u32string notation;         // the symbols in the notation, one line, single spaces
+    std::vector<Remark> remarks;     // ordered by position
+    std::size_t remarksLeftOut = 0;  // remarks beyond kMaxRemarks
+    // Read from an RTTTL text only:
+    std::u32string name;
+    int beatsPerMinute = 0;    // the text's b=, or 63 when it has none
+    std::optional<int> tempo;  // the composer's tempo nearest to b= (composer::NearestTempo)
+};
+
+// The symbols in the melody notation, one line of tokens separated by single spaces.
+std::u32string NotationOf(const std::vector<composer::Symbol>& symbols);
+
+// Spaces, tabs, line breaks of every kind, the no-break space and the byte order mark: what the
+// readers skip between the parts of a tune.
+bool IsBlank(char32_t c);
+
+// The text in UTF-8, control characters and code points that are no characters as U+FFFD.
+std::string ToUtf8(std::u32string_view text);
+
+// A piece of the read text quoted in a remark: UTF-8, at most a dozen characters (longer pieces
+// end in "…"), control characters and code points that are no characters shown as U+FFFD.
+std::string Quote(std::u32string_view piece);
+
+// Collects remarks while a text is read: keeps the first kMaxRemarks, counts the rest, and hands
+// them over ordered by position (remarks found later about earlier places, such as the octaves
+// of a whole tune, fall into their place).
+class RemarkList {
+public:
+    bool full() const { return kept_.size() >= kMaxRemarks; }
+    void Add(std::size_t position, std::size_t length, std::string text);
+    void MoveInto(Reading& reading);
+
+private:
+    std::vector<Remark> kept_;
+    std::size_t leftOut_ = 0;
+};
+
+}  // namespace tecloria::ringtone
