@@ -52,7 +52,7 @@ void CheckReading(const Reading& r, std::u32string_view text) {
     Check(RemarksInside(r, text), "every remark points inside the text, in order");
     Check(std::all_of(r.symbols.begin(), r.symbols.end(), IsPhoneSymbol),
           "every symbol is one the phone has");
-    Check(r.notation == tecloria::ringtone::NotationOf(r.symbols), "the notation is the symbols'");
+    Check(r.notation == tecloria::composer::NotationOf(r.symbols), "the notation is the symbols'");
     if (r.format == tecloria::ringtone::Format::Rtttl) {
         Check(r.tempo.has_value() &&
                   std::find(tecloria::composer::kTempos.begin(), tecloria::composer::kTempos.end(),

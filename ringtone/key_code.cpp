@@ -2,6 +2,7 @@
 
 #include <composer/composer.h>
 
+#include <algorithm>
 #include <string>
 
 namespace tecloria::ringtone {
@@ -44,6 +45,9 @@ Reading ReadKeyCode(std::u32string_view text) {
     reading.format = Format::KeyCode;
     RemarkList remarks;
     composer::Composer composer;
+    // Every note key and 0 enter one symbol, nothing else enters any.
+    composer.reserve(static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char32_t c) { return c >= U'0' && c <= U'7'; })));
     std::size_t capacityAt = 0;
     std::size_t capacityLength = 0;
 
@@ -109,8 +113,8 @@ Reading ReadKeyCode(std::u32string_view text) {
                     "El teléfono guarda " + std::to_string(composer::kCapacity) +
                         " notas y silencios; el código tiene " + std::to_string(count));
     }
-    reading.symbols = composer.symbols();
-    reading.notation = NotationOf(reading.symbols);
+    reading.symbols = composer.TakeSymbols();
+    reading.notation = composer::NotationOf(reading.symbols);
     remarks.MoveInto(reading);
     return reading;
 }

@@ -33,37 +33,6 @@ std::ostream& operator<<(std::ostream& os, const Remark& remark) {
     return os << '[' << remark.position << '+' << remark.length << "] " << remark.text;
 }
 
-std::u32string NotationOf(const std::vector<composer::Symbol>& symbols) {
-    std::u32string notation;
-    notation.reserve(symbols.size() * 5);
-    for (const composer::Symbol& symbol : symbols) {
-        if (!notation.empty()) notation += U' ';
-        for (const char c : composer::ToNotation(symbol)) {
-            notation += static_cast<char32_t>(static_cast<unsigned char>(c));
-        }
-    }
-    return notation;
-}
-
-bool IsBlank(char32_t c) {
-    switch (c) {
-        case U' ':
-        case U'\t':
-        case U'\n':
-        case U'\v':
-        case U'\f':
-        case U'\r':
-        case U'\u0085':
-        case U'\u00A0':
-        case U'\u2028':
-        case U'\u2029':
-        case U'\uFEFF':
-            return true;
-        default:
-            return false;
-    }
-}
-
 std::string ToUtf8(std::u32string_view text) {
     std::string out;
     out.reserve(text.size());

@@ -35,7 +35,7 @@ inline constexpr std::size_t kMaxRemarks = 1000;
 struct Reading {
     Format format = Format::KeyCode;
     std::vector<composer::Symbol> symbols;
-    std::u32string notation;         // the symbols in the notation, one line, single spaces
+    std::u32string notation;         // composer::NotationOf(symbols)
     std::vector<Remark> remarks;     // ordered by position
     std::size_t remarksLeftOut = 0;  // remarks beyond kMaxRemarks
     // Read from an RTTTL text only:
@@ -44,12 +44,26 @@ struct Reading {
     std::optional<int> tempo;  // the composer's tempo nearest to b= (composer::NearestTempo)
 };
 
-// The symbols in the melody notation, one line of tokens separated by single spaces.
-std::u32string NotationOf(const std::vector<composer::Symbol>& symbols);
-
 // Spaces, tabs, line breaks of every kind, the no-break space and the byte order mark: what the
 // readers skip between the parts of a tune.
-bool IsBlank(char32_t c);
+inline bool IsBlank(char32_t c) {
+    switch (c) {
+        case U' ':
+        case U'\t':
+        case U'\n':
+        case U'\v':
+        case U'\f':
+        case U'\r':
+        case U'\u0085':
+        case U'\u00A0':
+        case U'\u2028':
+        case U'\u2029':
+        case U'\uFEFF':
+            return true;
+        default:
+            return false;
+    }
+}
 
 // The text in UTF-8, control characters and code points that are no characters as U+FFFD.
 std::string ToUtf8(std::u32string_view text);

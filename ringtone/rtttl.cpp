@@ -89,7 +89,7 @@ public:
             Remark(beatsSpan_, "El teléfono no tiene b=" + std::to_string(beatsPerMinute_) +
                                    ": se toca a " + std::to_string(*reading_.tempo) + " ppm");
         }
-        reading_.notation = NotationOf(symbols_);
+        reading_.notation = composer::NotationOf(symbols_);
         reading_.symbols = std::move(symbols_);
         remarks_.MoveInto(reading_);
         return std::move(reading_);
@@ -228,6 +228,12 @@ private:
             Remark(section.end, 0, "El tono no tiene notas");
             return;
         }
+        // A note or pause between every two commas, a second pause for every dot at most.
+        std::size_t most = 1;
+        for (std::size_t i = section.begin; i < section.end; ++i) {
+            most += text_[i] == U',' || text_[i] == U'.' ? 1 : 0;
+        }
+        symbols_.reserve(most);
         std::size_t i = section.begin;
         while (true) {
             std::size_t end = text_.find(U',', i);
@@ -251,6 +257,7 @@ private:
     }
 
     std::size_t ReadDots(std::size_t i, std::size_t end, bool& dotted) {
+        if (i == end || text_[i] != U'.') return i;
         while (i < end && text_[i] == U'.') {
             TakeDot(i, dotted);
             i = SkipBlanks(i + 1, end);
@@ -331,6 +338,8 @@ private:
         if (symbol.octave < kLowestOctave || symbol.octave > kHighestOctave) {
             outside_.push_back({symbols_.size(), note});
         }
+        lowest_ = std::min(lowest_, symbol.octave);
+        highest_ = std::max(highest_, symbol.octave);
         Add(symbol, note);
     }
 
@@ -348,25 +357,16 @@ private:
 
     // Brings every note into the phone's three octaves and numbers them 1 to 3.
     void PlaceOctaves() {
-        int lowest = INT_MAX;
-        int highest = INT_MIN;
-        for (const Symbol& symbol : symbols_) {
-            if (symbol.rest) continue;
-            lowest = std::min(lowest, symbol.octave);
-            highest = std::max(highest, symbol.octave);
-        }
+        int shift = 0;
         if (!outside_.empty()) {
-            if (highest - lowest <= kHighestOctave - kLowestOctave) {
-                const int shift =
-                    lowest < kLowestOctave ? kLowestOctave - lowest : kHighestOctave - highest;
-                for (Symbol& symbol : symbols_) {
-                    if (!symbol.rest) symbol.octave += shift;
-                }
+            if (highest_ - lowest_ <= kHighestOctave - kLowestOctave) {
+                shift =
+                    lowest_ < kLowestOctave ? kLowestOctave - lowest_ : kHighestOctave - highest_;
                 const int steps = shift < 0 ? -shift : shift;
-                const std::string range =
-                    lowest == highest
-                        ? "la octava " + std::to_string(lowest)
-                        : "las octavas " + std::to_string(lowest) + " a " + std::to_string(highest);
+                const std::string range = lowest_ == highest_
+                                              ? "la octava " + std::to_string(lowest_)
+                                              : "las octavas " + std::to_string(lowest_) + " a " +
+                                                    std::to_string(highest_);
                 Remark(outside_.front().note,
                        "La melodía usa " + range + ": se toca " +
                            (steps == 1 ? std::string("una octava")
@@ -383,8 +383,9 @@ private:
                 }
             }
         }
+        const int move = shift - (kLowestOctave - 1);  // and numbered 1 to 3
         for (Symbol& symbol : symbols_) {
-            if (!symbol.rest) symbol.octave -= kLowestOctave - 1;
+            if (!symbol.rest) symbol.octave += move;
         }
     }
 
@@ -399,6 +400,8 @@ private:
     std::vector<Symbol> symbols_;
     std::vector<Outside> outside_;  // notes outside the phone's octaves, in the tune's order
     Span capacitySpan_;             // the note that does not fit in the phone any more
+    int lowest_ = INT_MAX;          // the lowest and highest octave of the notes
+    int highest_ = INT_MIN;
     int defaultDuration_ = kRtttlDefaultDuration;
     int defaultOctave_ = kRtttlDefaultOctave;
     int beatsPerMinute_ = kRtttlDefaultBeatsPerMinute;

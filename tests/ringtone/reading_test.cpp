@@ -11,12 +11,6 @@
 namespace tecloria::ringtone {
 namespace {
 
-TEST(NotationOf, OneLineOfTokensSeparatedBySingleSpaces) {
-    for (const std::u32string_view notation : {U"", U"4c1", U"8e2 8#f2 4.g2 16- 32.#a3 1b1 2-"}) {
-        EXPECT_EQ(NotationOf(::tecloria::testing::SymbolsOfMelody(notation)), notation);
-    }
-}
-
 TEST(Quote, ShortAndPrintable) {
     struct Case {
         std::u32string_view piece;

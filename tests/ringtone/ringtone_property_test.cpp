@@ -62,7 +62,7 @@ TEST(RingtoneProperty, ConvertedKeysReadBackToTheMelody) {
                  {converted.keys, Squeezed(converted.keys, U""), Squeezed(converted.keys, U",")}) {
                 const Reading reading = ReadKeyCode(keys);
                 ASSERT_EQ(reading.symbols, symbols) << ::testing::PrintToString(keys);
-                ASSERT_EQ(reading.notation, NotationOf(symbols));
+                ASSERT_EQ(reading.notation, composer::NotationOf(symbols));
                 ASSERT_TRUE(OnlyUnavoidableRemarks(reading)) << ::testing::PrintToString(keys);
             }
         }
@@ -116,7 +116,7 @@ TEST(RingtoneProperty, AnyTextGivesRemarksInsideIt) {
         }
         for (const Reading& reading : {ReadRtttl(text), ReadKeyCode(text), ReadRingtone(text)}) {
             ASSERT_TRUE(RemarksPointInside(reading, text)) << ::testing::PrintToString(text);
-            ASSERT_EQ(reading.notation, NotationOf(reading.symbols));
+            ASSERT_EQ(reading.notation, composer::NotationOf(reading.symbols));
         }
     }
 }
