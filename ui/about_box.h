@@ -3,14 +3,11 @@
 #include <ui/launcher.h>
 
 #include <QDialog>
-#include <QElapsedTimer>
-#include <QPoint>
 #include <QString>
 
 class QKeyEvent;
 class QLabel;
 class QMouseEvent;
-class QMoveEvent;
 class QPushButton;
 
 namespace tecloria {
@@ -30,14 +27,10 @@ public:
              QWidget* parent = nullptr);
     ~frmAbout() override;
 
-    // Fifteen twips to the logical pixel.
-    static constexpr int kTwipsPerPixel = 15;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
 
 private:
     void createControls();
@@ -53,15 +46,6 @@ private:
     Launcher* launcher_;
     QString homePageAddress_;
     QString supportAddress_;
-    // The buttons that went down on each link and have not come up yet.
-    Qt::MouseButtons pressedOnLabel1_;
-    Qt::MouseButtons pressedOnLabel4_;
-    // Where the box stays: centred on the screen.
-    QPoint home_;
-    bool homeKnown_ = false;
-    bool returningHome_ = false;
-    QElapsedTimer sinceLastReturn_;
-    int returnsInARow_ = 0;
 
     QLabel* Picture1 = nullptr;
     QLabel* Label1 = nullptr;

@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """Reads the running program's controls the way a screen reader does (AT-SPI) and checks them.
 
-Usage: accessible_names.py PID EXPECTED...
+Usage: accessible_names.py [--expected-only] PID EXPECTED...
 
 Every control of the program's open windows (text boxes, lists, labels, frames, pictures,
-buttons, links) must carry an accessible name and an accessible description. Each EXPECTED is
+buttons, links) must carry an accessible name and an accessible description; with
+--expected-only (for the toolkit's own boxes) only the EXPECTED controls are checked. Each EXPECTED is
 ROLE=NAME (a control of that role with exactly that name must be there) or ROLE~TEXT (one whose
 name contains TEXT). Exits 1 with the list of problems, and prints the controls it saw.
 """
@@ -65,8 +66,12 @@ def matches(expected, control):
 
 
 def main():
-    pid = int(sys.argv[1])
-    expected = sys.argv[2:]
+    arguments = sys.argv[1:]
+    expected_only = arguments[:1] == ["--expected-only"]
+    if expected_only:
+        arguments = arguments[1:]
+    pid = int(arguments[0])
+    expected = arguments[1:]
     app = find_application(pid, 15)
     if app is None:
         print(f"no accessible application with process {pid} on the accessibility bus")
@@ -75,7 +80,7 @@ def main():
     for role, name, description in seen:
         print(f"  [{role}] {name!r}: {description!r}")
     problems = []
-    for role, name, description in seen:
+    for role, name, description in [] if expected_only else seen:
         if not name.strip():
             problems.append(f"a {role} has no accessible name (description {description!r})")
         if not description.strip():

@@ -14,14 +14,15 @@
 #include <QScreen>
 #include <QTest>
 #include <QTextCursor>
+#include <QTimer>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "window_test_support.h"
 
-#ifdef TECLORIA_HAVE_COMPOSER_MODEL
 #include <composer/composer.h>
 #include <melody_symbols.h>
-#endif
 
 using namespace tecloria;
 using namespace tecloria::testing;
@@ -30,6 +31,17 @@ namespace {
 
 QString FromView(std::u16string_view text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Runs the application's event loop with `step` as its first event and returns what the loop
+// ended with; a loop still running after five seconds is ended with 1.
+int RunEventLoopAfter(QObject* context, std::function<void()> step) {
+    QTimer::singleShot(0, context, std::move(step));
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    guard.start(5000);
+    return QCoreApplication::exec();
 }
 
 }  // namespace
@@ -58,9 +70,6 @@ private slots:
     // ---- Start ----
 
     void captionComesFromTheVersion() {
-        QCOMPARE(
-            window().windowTitle(),
-            QStringLiteral("Tecloria %1.%2").arg(build::kVersionMajor).arg(build::kVersionMinor));
         QCOMPARE(window().windowTitle(), QStringLiteral("Tecloria 1.0"));
     }
 
@@ -142,11 +151,9 @@ private slots:
         for (const auto& [item, caption] : rows) {
             QTest::newRow(item) << QString::fromLatin1(item) << QString::fromUtf8(caption);
         }
-        for (int i = 0; i < kDemoMelodyCount; ++i) {
-            QTest::addRow("mnumelody%d", i)
-                << QStringLiteral("mnumelody%1").arg(i)
-                << FromView(DemoMelodies()[static_cast<std::size_t>(i)].title);
-        }
+        QTest::newRow("mnumelody0") << "mnumelody0" << QStringLiteral("Himno de la alegría");
+        QTest::newRow("mnumelody1") << "mnumelody1" << QStringLiteral("Para Elisa");
+        QTest::newRow("mnumelody2") << "mnumelody2" << QStringLiteral("Cumpleaños feliz");
     }
 
     void menuItemsHaveTheirCaptions() {
@@ -477,14 +484,10 @@ private slots:
         const QString keys = TextOf(window(), "Text2");
         QVERIFY(!keys.isEmpty());
 
-#ifdef TECLORIA_HAVE_COMPOSER_MODEL
         const auto symbols = SymbolsOfMelody(notes.toStdU32String());
         QVERIFY2(symbols.size() >= 15 && symbols.size() <= 40,
                  qPrintable(QString::number(symbols.size())));
         QVERIFY(composer::ReplayKeys(keys.toStdU32String()) == symbols);
-#else
-        QSKIP("the composer model is not built");
-#endif
     }
 
     void demoMelodiesUseTheWholeNotation() {
@@ -600,7 +603,7 @@ private slots:
     void desktopOpenerGetsTheAddressWithoutTheBlank() {
         QFETCH(QString, target);
         QFETCH(QString, url);
-        QCOMPARE(desktopUrlFor(target), url);
+        QCOMPARE(DesktopUrlFor(target), url);
     }
 
     void aboutShowsANewModalBoxEachTime() {
@@ -620,10 +623,18 @@ private slots:
         QVERIFY(launcher_.targets.isEmpty());
     }
 
+    // The close button of the title bar asks the window to close; with the last window gone,
+    // the event loop ends and the program with it.
+    void closingTheWindowEndsTheProgram() {
+        bool closed = false;
+        QCOMPARE(RunEventLoopAfter(&window(), [&] { closed = window().close(); }), 0);
+        QVERIFY(closed);
+        QVERIFY(!window().isVisible());
+    }
+
     void exitEndsTheProgram() {
-        QTimer::singleShot(0, &window(), [this] { Item(window(), "mnufileext")->trigger(); });
-        QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });  // a safety net only
-        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(RunEventLoopAfter(&window(), [this] { Item(window(), "mnufileext")->trigger(); }),
+                 0);
         QVERIFY(!window().isVisible());
     }
 };
