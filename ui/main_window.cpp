@@ -1,8 +1,10 @@
 #include <conversion/melody_conversion.h>
+#include <ringtone/ringtone.h>
 #include <ui/about_box.h>
 #include <ui/build_config.h>
 #include <ui/control_names.h>
 #include <ui/demo_melodies.h>
+#include <ui/import_dialog.h>
 #include <ui/main_window.h>
 #include <ui/token_list_model.h>
 #include <ui/twips.h>
@@ -237,6 +239,9 @@ void frmmain::createMenus() {
                                 MenuCaption(DemoMelodies()[static_cast<std::size_t>(index)].title));
         connect(item, &QAction::triggered, this, [this, index] { mnumelody_Click(index); });
     }
+    connect(
+        addItem(mnufile, QStringLiteral("mnufileimport"), QStringLiteral("&Importar melodía...")),
+        &QAction::triggered, this, &frmmain::mnufileimport_Click);
     addLine(mnufile, QStringLiteral("line1"));
     connect(addItem(mnufile, QStringLiteral("mnufileext"), QStringLiteral("&Salir")),
             &QAction::triggered, this, &frmmain::mnufileext_Click);
@@ -251,6 +256,10 @@ void frmmain::createMenus() {
     addLine(mnuedit, QStringLiteral("line2"));
     connect(addItem(mnuedit, QStringLiteral("mnuediterase"), QStringLiteral("Borrar textos")),
             &QAction::triggered, this, &frmmain::mnuediterase_Click);
+    addLine(mnuedit, QStringLiteral("line4"));
+    connect(addItem(mnuedit, QStringLiteral("mnueditcopyrtttl"),
+                    QStringLiteral("Copiar como &tono RTTTL")),
+            &QAction::triggered, this, &frmmain::mnueditcopyrtttl_Click);
 
     QMenu* mnutools = addMenu(bar, QStringLiteral("mnutools"), QStringLiteral("&Herramientas"));
     connect(addItem(mnutools, QStringLiteral("mnutoolsconvert"), QStringLiteral("&Convertir")),
@@ -319,7 +328,9 @@ void frmmain::showCritical(const QString& text) {
 
 // ---- Tools ----
 
-void frmmain::mnutoolsconvert_Click() {
+void frmmain::mnutoolsconvert_Click() { Convert(); }
+
+std::optional<ConversionResult> frmmain::Convert() {
     tokens_->clear();
     ReplaceText(Text2, QString());
 
@@ -342,10 +353,10 @@ void frmmain::mnutoolsconvert_Click() {
             }
         }
     }
-    tokens_->setTokens(std::move(result.tokens));
+    tokens_->setTokens(result.tokens);  // a copy: the result goes back to the caller whole
 
     ReplaceText(Text2, QString::fromStdU32String(result.keys));
-    if (!result.failed) return;
+    if (!result.failed) return result;
 
     showCritical(QString::fromUtf8(RecognitionError::kMessage));
     ReplaceText(Text2, QString());
@@ -356,7 +367,10 @@ void frmmain::mnutoolsconvert_Click() {
         Text1->setTextCursor(cursor);
         Text1->ensureCursorVisible();
     }
+    return std::nullopt;
 }
+
+void frmmain::setTempo(int bpm) { tempo_ = composer::NearestTempo(bpm); }
 
 // ---- File ----
 
@@ -364,6 +378,16 @@ void frmmain::mnumelody_Click(int Index) {
     if (Index < 0 || Index >= kDemoMelodyCount) return;
     const std::u16string_view notes = DemoMelodies()[static_cast<std::size_t>(Index)].notes;
     ReplaceText(Text1, QString::fromUtf16(notes.data(), static_cast<qsizetype>(notes.size())));
+}
+
+// Brings in a tune pasted as RTTTL or as a key code: its notation replaces the melody as one
+// edit, as a demo melody does, and an RTTTL's tempo becomes the tempo.
+void frmmain::mnufileimport_Click() {
+    frmImport dialog(this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    const ringtone::Reading& reading = dialog.reading();
+    ReplaceText(Text1, QString::fromStdU32String(reading.notation));
+    if (reading.tempo) setTempo(*reading.tempo);
 }
 
 void frmmain::mnufileext_Click() {
@@ -428,6 +452,17 @@ void frmmain::mnueditpaste_Click() {
     cursor.endEditBlock();
     box->setTextCursor(cursor);
     box->ensureCursorVisible();
+}
+
+// Converts, and on success puts the melody on the clipboard as RTTTL at the tempo: the symbols
+// its keys enter on the phone, which is what the phone will play.
+void frmmain::mnueditcopyrtttl_Click() {
+    const std::optional<ConversionResult> result = Convert();
+    if (!result) return;
+    const ringtone::Reading entered = ringtone::ReadKeyCode(result->keys);
+    QGuiApplication::clipboard()->setText(
+        QString::fromStdU32String(ringtone::WriteRtttl(entered.symbols, U"Tecloria", tempo_)),
+        QClipboard::Clipboard);
 }
 
 // The four focus events of the two boxes set SelFocus. A box loses the focus for a moment when

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <composer/composer.h>
+#include <conversion/melody_conversion.h>
 #include <ui/launcher.h>
 
 #include <QMainWindow>
 #include <cstdint>
+#include <optional>
 
 class QAction;
 class QGroupBox;
@@ -39,6 +42,17 @@ public:
     void mnueditcut_Click();
     void mnueditcopy_Click();
     void mnueditpaste_Click();
+    void mnufileimport_Click();
+    void mnueditcopyrtttl_Click();
+
+    // Does exactly what "&Convertir" does (boxes, token list, message on failure, failing token
+    // selected). Returns the conversion's result on success, nothing on failure.
+    std::optional<ConversionResult> Convert();
+
+    // The tempo the melody is played and exported at, one of the composer's tempos.
+    int tempo() const { return tempo_; }
+    // Chooses the composer's tempo nearest to `bpm` beats per minute.
+    void setTempo(int bpm);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -53,6 +67,7 @@ private:
 
     Launcher* launcher_;
     std::uint8_t SelFocus = 0;
+    int tempo_ = composer::kDefaultTempo;
 
     QGroupBox* Frame1 = nullptr;
     QPlainTextEdit* Text1 = nullptr;
