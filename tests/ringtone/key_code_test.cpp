@@ -13,30 +13,15 @@
 namespace tecloria::ringtone {
 namespace {
 
-using ::tecloria::testing::Place;
-using ::tecloria::testing::PlacedRemark;
 using ::tecloria::testing::RemarksAre;
 using ::tecloria::testing::RemarksPointInside;
 
-struct KeyCodeCase {
-    std::u32string_view text;
-    std::u32string_view notation;
-    std::vector<PlacedRemark> remarks = {};
-};
+using Case = ::tecloria::testing::ReadingCase;
 
-void Check(const KeyCodeCase& c) {
-    SCOPED_TRACE(::testing::PrintToString(std::u32string(c.text)));
-    const Reading reading = ReadKeyCode(c.text);
-    EXPECT_EQ(reading.format, Format::KeyCode);
-    EXPECT_EQ(reading.notation, c.notation);
-    EXPECT_EQ(reading.symbols, ::tecloria::testing::SymbolsOfMelody(c.notation));
-    EXPECT_FALSE(reading.tempo.has_value());
-    EXPECT_TRUE(RemarksAre(reading.remarks, Place(c.text, c.remarks)));
-    EXPECT_TRUE(RemarksPointInside(reading, c.text));
-}
+void Check(const Case& c) { ::tecloria::testing::CheckReading(c, ReadKeyCode, Format::KeyCode); }
 
 TEST(ReadKeyCode, AsTecloriaWritesItAndAsCollectionsPrintIt) {
-    const KeyCodeCase cases[] = {
+    const Case cases[] = {
         {U"", U""},
         {U"1 8 * (2) # ", U"8c2 8.#d2"},
         {U"3 8 * 4 # (5) 9 0", U"8e2 8#f2 4.g2 4-"},
@@ -50,11 +35,11 @@ TEST(ReadKeyCode, AsTecloriaWritesItAndAsCollectionsPrintIt) {
         {U"0 8 1 9 9 2 0 8 8 8", U"8- 1c1 1d1 8-"},
         {U"(1) (7) 8 8 8 # 5", U"4.c1 32.#b1 32g1"},
     };
-    for (const KeyCodeCase& c : cases) Check(c);
+    for (const Case& c : cases) Check(c);
 }
 
 TEST(ReadKeyCode, PressesThatDoNothingAndOtherCharactersAreSkipped) {
-    const KeyCodeCase cases[] = {
+    const Case cases[] = {
         {U"8 9 * # 1",
          U"4c1",
          {{U"8", "La tecla 8 no actúa sobre nada"},
@@ -80,7 +65,7 @@ TEST(ReadKeyCode, PressesThatDoNothingAndOtherCharactersAreSkipped) {
         {U"3)", U"4e1", {{U")", "«)» no es una tecla"}}},
         {U"1 ñ€\U0001F3B5 2", U"4c1 4d1", {{U"ñ€\U0001F3B5", "«ñ€\U0001F3B5» no son teclas"}}},
     };
-    for (const KeyCodeCase& c : cases) Check(c);
+    for (const Case& c : cases) Check(c);
 }
 
 TEST(ReadKeyCode, MoreThanThePhoneHolds) {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <ringtone/reading.h>
 
+#include "melody_symbols.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -70,6 +72,26 @@ inline ::testing::AssertionResult RemarksPointInside(const ringtone::Reading& re
         previous = remark.position;
     }
     return ::testing::AssertionSuccess();
+}
+
+// One row of a reader's table: the text, the notation it becomes, its remarks.
+struct ReadingCase {
+    std::u32string_view text;
+    std::u32string_view notation;
+    std::vector<PlacedRemark> remarks = {};
+};
+
+// Reads the row's text and compares: format, notation, the symbols the notation means, remarks.
+template <typename Read>
+void CheckReading(const ReadingCase& c, Read read, ringtone::Format format) {
+    SCOPED_TRACE(::testing::PrintToString(std::u32string(c.text)));
+    const ringtone::Reading reading = read(c.text);
+    EXPECT_EQ(reading.format, format);
+    EXPECT_EQ(reading.notation, c.notation);
+    EXPECT_EQ(reading.symbols, SymbolsOfMelody(c.notation));
+    EXPECT_EQ(reading.tempo.has_value(), format == ringtone::Format::Rtttl);
+    EXPECT_TRUE(RemarksAre(reading.remarks, Place(c.text, c.remarks)));
+    EXPECT_TRUE(RemarksPointInside(reading, c.text));
 }
 
 }  // namespace tecloria::testing

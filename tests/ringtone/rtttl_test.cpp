@@ -18,24 +18,12 @@ using ::tecloria::testing::PlacedRemark;
 using ::tecloria::testing::RemarksAre;
 using ::tecloria::testing::RemarksPointInside;
 
-struct RtttlCase {
-    std::u32string_view text;
-    std::u32string_view notation;
-    std::vector<PlacedRemark> remarks = {};
-};
+using Case = ::tecloria::testing::ReadingCase;
 
-void Check(const RtttlCase& c) {
-    SCOPED_TRACE(::testing::PrintToString(std::u32string(c.text)));
-    const Reading reading = ReadRtttl(c.text);
-    EXPECT_EQ(reading.format, Format::Rtttl);
-    EXPECT_EQ(reading.notation, c.notation);
-    EXPECT_EQ(reading.symbols, ::tecloria::testing::SymbolsOfMelody(c.notation));
-    EXPECT_TRUE(RemarksAre(reading.remarks, Place(c.text, c.remarks)));
-    EXPECT_TRUE(RemarksPointInside(reading, c.text));
-}
+void Check(const Case& c) { ::tecloria::testing::CheckReading(c, ReadRtttl, Format::Rtttl); }
 
 TEST(ReadRtttl, EveryFormOfTheGrammar) {
-    const RtttlCase cases[] = {
+    const Case cases[] = {
         {U"t:d=4,o=6,b=63:c", U"4c2"},
         {U"t:d=4,o=6,b=63:8c", U"8c2"},
         {U"t:d=4,o=6,b=63:c5,c6,c7", U"4c1 4c2 4c3"},
@@ -64,18 +52,18 @@ TEST(ReadRtttl, EveryFormOfTheGrammar) {
         {U"::c", U"4c2"},
         {U"t:d=32,o=5,b=63:c.,p", U"32.c1 32-"},
     };
-    for (const RtttlCase& c : cases) Check(c);
+    for (const Case& c : cases) Check(c);
 }
 
 TEST(ReadRtttl, NameAndTempo) {
-    struct Case {
+    struct NamedCase {
         std::u32string_view text;
         std::u32string_view name;
         int beatsPerMinute;
         int tempo;
         std::vector<PlacedRemark> remarks = {};
     };
-    const Case cases[] = {
+    const NamedCase cases[] = {
         {U"Nombre:b=125:c", U"Nombre", 125, 125},
         {U"  Un nombre largo de veras :d=4:c", U"Un nombre largo de veras", 63, 63},
         {U"t::c", U"t", 63, 63},
@@ -87,7 +75,7 @@ TEST(ReadRtttl, NameAndTempo) {
         {U"t:b=1x5:c", U"t", 63, 63, {{U"1x5", "no válido para b="}}},
         {U"t:b=:c", U"t", 63, 63, {{U"b=", "no válido para b="}}},
     };
-    for (const Case& c : cases) {
+    for (const NamedCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(std::u32string(c.text)));
         const Reading reading = ReadRtttl(c.text);
         EXPECT_EQ(reading.name, c.name);
@@ -99,7 +87,7 @@ TEST(ReadRtttl, NameAndTempo) {
 
 // Tunes as collections publish them, each written out again by hand in the notation.
 TEST(ReadRtttl, PublishedTunes) {
-    const RtttlCase cases[] = {
+    const Case cases[] = {
         // "Twinkle, Twinkle, Little Star", the first line.
         {U"Estrellita:d=4,o=5,b=125:c,c,g,g,a,a,2g,f,f,e,e,d,d,2c",
          U"4c1 4c1 4g1 4g1 4a1 4a1 2g1 4f1 4f1 4e1 4e1 4d1 4d1 2c1"},
@@ -124,11 +112,11 @@ TEST(ReadRtttl, PublishedTunes) {
          U"8c2 8e2 8g2 8c3 8g2 4c3",
          {{U"c8", "octavas 7 a 8: se toca una octava más baja", 19}}},
     };
-    for (const RtttlCase& c : cases) Check(c);
+    for (const Case& c : cases) Check(c);
 }
 
 TEST(ReadRtttl, BrokenTextsGiveRemarks) {
-    const RtttlCase cases[] = {
+    const Case cases[] = {
         {U"", U"", {{U"", "Faltan los dos puntos"}, {U"", "no tiene notas"}}},
         {U"c,d,e", U"4c2 4d2 4e2", {{U"", "Faltan los dos puntos"}}},
         {U"t:d=4,o=5,b=125", U"", {{U"", "y las notas", 15}}},
@@ -185,7 +173,7 @@ TEST(ReadRtttl, BrokenTextsGiveRemarks) {
          {{U"b:d=4,o=6,b=63:e", "Solo se lee el primer tono"}}},
         {U":::::", U"", {{U":::", "«:» no es una nota", 2}}},
     };
-    for (const RtttlCase& c : cases) Check(c);
+    for (const Case& c : cases) Check(c);
 }
 
 TEST(ReadRtttl, MoreThanThePhoneHolds) {
@@ -210,13 +198,13 @@ TEST(ReadRtttl, KeepsAThousandRemarksAndCountsTheRest) {
 }
 
 TEST(WriteRtttl, ChoosesTheCommonDurationAndOctave) {
-    struct Case {
+    struct WriteCase {
         std::u32string_view notation;
         std::u32string_view name;
         int tempo;
         std::u32string_view rtttl;
     };
-    const Case cases[] = {
+    const WriteCase cases[] = {
         {U"", U"Tecloria", 125, U"Tecloria:d=4,o=6,b=125:"},
         {U"8e2 8#f2 4.g2 16-", U"Tecloria", 125, U"Tecloria:d=8,o=6,b=125:e,f#,4g.,16p"},
         {U"4c1 4c1 4g1 2g1", U"Estrellita", 100, U"Estrellita:d=4,o=5,b=100:c,c,g,2g"},
@@ -226,7 +214,7 @@ TEST(WriteRtttl, ChoosesTheCommonDurationAndOctave) {
         // Colons and line breaks cannot stand in a name.
         {U"4c2", U"a:b\r\nc", 40, U"abc:d=4,o=6,b=40:c"},
     };
-    for (const Case& c : cases) {
+    for (const WriteCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(std::u32string(c.notation)));
         const std::u32string rtttl =
             WriteRtttl(::tecloria::testing::SymbolsOfMelody(c.notation), c.name, c.tempo);
