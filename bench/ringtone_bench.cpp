@@ -52,12 +52,24 @@ std::u32string SqueezedKeyCode(std::size_t size) {
     return RepeatUpTo(size, U"", U"38*4#(5)90188**2(6)#0997*199");
 }
 
+// Nothing to read anywhere: defaults without an equals sign, notes of no letter, key-code text
+// of no key. A remark for every piece, of which a thousand are kept.
+std::u32string BrokenRtttl(std::size_t size) {
+    std::u32string text = RepeatUpTo(size / 2, U"t:", U"x", U",");
+    text += U':';
+    return text + RepeatUpTo(size - text.size(), U"", U"x", U",");
+}
+
+std::u32string BrokenKeyCode(std::size_t size) { return RepeatUpTo(size, U"", U"x", U" "); }
+
 template <std::u32string (*Make)(std::size_t),
-          tecloria::ringtone::Reading (*Read)(std::u32string_view)>
+          tecloria::ringtone::Reading (*Read)(std::u32string_view), bool kClean = true>
 void BM_Read(benchmark::State& state) {
     const std::u32string text = Make(static_cast<std::size_t>(state.range(0)));
-    if (Read(text).remarks.size() > 1) {  // only the one on the phone's capacity
-        state.SkipWithError("the text did not read cleanly");
+    const std::size_t remarks = Read(text).remarks.size();
+    if (kClean ? remarks > 1 : remarks < tecloria::ringtone::kMaxRemarks) {
+        // A clean text has only the remark on the phone's capacity; a broken one has plenty.
+        state.SkipWithError("the text did not read as it should");
         return;
     }
     for (auto _ : state) {
@@ -83,5 +95,7 @@ BENCHMARK(BM_Read<Rtttl, ReadRtttl>)->Name("ReadRtttl")->Apply(Sizes);
 BENCHMARK(BM_Read<SpreadRtttl, ReadRtttl>)->Name("ReadRtttlSpread")->Apply(Sizes);
 BENCHMARK(BM_Read<KeyCode, ReadKeyCode>)->Name("ReadKeyCode")->Apply(Sizes);
 BENCHMARK(BM_Read<SqueezedKeyCode, ReadKeyCode>)->Name("ReadKeyCodeSqueezed")->Apply(Sizes);
+BENCHMARK(BM_Read<BrokenRtttl, ReadRtttl, false>)->Name("ReadRtttlBroken")->Apply(Sizes);
+BENCHMARK(BM_Read<BrokenKeyCode, ReadKeyCode, false>)->Name("ReadKeyCodeBroken")->Apply(Sizes);
 
 BENCHMARK_MAIN();

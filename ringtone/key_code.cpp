@@ -56,10 +56,7 @@ Reading ReadKeyCode(std::u32string_view text) {
         const std::size_t before = composer.symbols().size();
         const PressResult result = composer.Press(key, longPress);
         if (result != PressResult::Entered) {
-            if (!remarks.full())
-                remarks.Add(at, length, WhyNot(result, key, longPress, afterRest));
-            else
-                remarks.Add(at, length, {});
+            remarks.Add(at, length, [&] { return WhyNot(result, key, longPress, afterRest); });
             return;
         }
         if (before == composer::kCapacity && composer.symbols().size() > before) {
@@ -94,24 +91,22 @@ Reading ReadKeyCode(std::u32string_view text) {
             // A run of characters that are no keys makes one remark.
             std::size_t j = i + 1;
             while (j < n && !IsSeparator(text[j]) && !IsKey(text[j]) && text[j] != U'(') ++j;
-            if (remarks.full()) {
-                remarks.Add(i, j - i, {});
-            } else {
-                const std::u32string_view run = text.substr(i, j - i);
-                remarks.Add(i, j - i,
-                            "«" + Quote(run) +
-                                (run.size() == 1 ? "» no es una tecla: se salta"
-                                                 : "» no son teclas: se saltan"));
-            }
+            const std::u32string_view run = text.substr(i, j - i);
+            remarks.Add(i, j - i, [run] {
+                return "«" + Quote(run) +
+                       (run.size() == 1 ? "» no es una tecla: se salta"
+                                        : "» no son teclas: se saltan");
+            });
             i = j;
         }
     }
 
     const std::size_t count = composer.symbols().size();
     if (count > composer::kCapacity) {
-        remarks.Add(capacityAt, capacityLength,
-                    "El teléfono guarda " + std::to_string(composer::kCapacity) +
-                        " notas y silencios; el código tiene " + std::to_string(count));
+        remarks.Add(capacityAt, capacityLength, [count] {
+            return "El teléfono guarda " + std::to_string(composer::kCapacity) +
+                   " notas y silencios; el código tiene " + std::to_string(count);
+        });
     }
     reading.symbols = composer.TakeSymbols();
     reading.notation = composer::NotationOf(reading.symbols);

@@ -46,14 +46,6 @@ std::string Quote(std::u32string_view piece) {
     return ToUtf8(piece.substr(0, kLongest)) + "…";
 }
 
-void RemarkList::Add(std::size_t position, std::size_t length, std::string text) {
-    if (full()) {
-        ++leftOut_;
-        return;
-    }
-    kept_.push_back({position, length, std::move(text)});
-}
-
 void RemarkList::MoveInto(Reading& reading) {
     std::stable_sort(kept_.begin(), kept_.end(),
                      [](const Remark& a, const Remark& b) { return a.position < b.position; });

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace tecloria::ringtone {
@@ -78,7 +80,21 @@ std::string Quote(std::u32string_view piece);
 class RemarkList {
 public:
     bool full() const { return kept_.size() >= kMaxRemarks; }
-    void Add(std::size_t position, std::size_t length, std::string text);
+
+    // `text` is the remark's sentence, or a function that puts it together: that is called only
+    // while the list still keeps remarks, so that a text of a million faults is read as fast as
+    // a clean one.
+    template <typename Text>
+    void Add(std::size_t position, std::size_t length, Text&& text) {
+        if (full()) {
+            ++leftOut_;
+        } else if constexpr (std::is_invocable_v<Text>) {
+            kept_.push_back({position, length, text()});
+        } else {
+            kept_.push_back({position, length, std::string(std::forward<Text>(text))});
+        }
+    }
+
     void MoveInto(Reading& reading);
 
 private:

@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstddef>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 namespace tecloria::ringtone {
 namespace {
@@ -79,15 +81,18 @@ public:
         if (haveNotes) ReadNotes(notes);
         PlaceOctaves();
         if (symbols_.size() > composer::kCapacity) {
-            Remark(capacitySpan_, "El teléfono guarda " + std::to_string(composer::kCapacity) +
-                                      " notas y silencios; el tono tiene " +
-                                      std::to_string(symbols_.size()));
+            Remark(capacitySpan_, [&] {
+                return "El teléfono guarda " + std::to_string(composer::kCapacity) +
+                       " notas y silencios; el tono tiene " + std::to_string(symbols_.size());
+            });
         }
         reading_.beatsPerMinute = beatsPerMinute_;
         reading_.tempo = composer::NearestTempo(beatsPerMinute_);
         if (*reading_.tempo != beatsPerMinute_ && beatsSpan_.size() > 0) {
-            Remark(beatsSpan_, "El teléfono no tiene b=" + std::to_string(beatsPerMinute_) +
-                                   ": se toca a " + std::to_string(*reading_.tempo) + " ppm");
+            Remark(beatsSpan_, [&] {
+                return "El teléfono no tiene b=" + std::to_string(beatsPerMinute_) +
+                       ": se toca a " + std::to_string(*reading_.tempo) + " ppm";
+            });
         }
         reading_.notation = composer::NotationOf(symbols_);
         reading_.symbols = std::move(symbols_);
@@ -96,15 +101,22 @@ public:
     }
 
 private:
-    void Remark(std::size_t position, std::size_t length, std::string text) {
-        remarks_.Add(position, length, std::move(text));
+    template <typename Text>
+    void Remark(std::size_t position, std::size_t length, Text&& text) {
+        remarks_.Add(position, length, std::forward<Text>(text));
     }
-    void Remark(Span span, std::string text) { Remark(span.begin, span.size(), std::move(text)); }
+    template <typename Text>
+    void Remark(Span span, Text&& text) {
+        Remark(span.begin, span.size(), std::forward<Text>(text));
+    }
 
-    bool Holds(Span span, char32_t c) const {
-        return std::find(text_.begin() + span.begin, text_.begin() + span.end, c) !=
-               text_.begin() + span.end;
+    // Where `c` first stands in the span, or the span's end. Never looks beyond it, so that
+    // reading stays in proportion to the text's length.
+    std::size_t Find(Span span, char32_t c) const {
+        return static_cast<std::size_t>(
+            std::find(text_.begin() + span.begin, text_.begin() + span.end, c) - text_.begin());
     }
+    bool Holds(Span span, char32_t c) const { return Find(span, c) != span.end; }
 
     std::size_t SkipBlanks(std::size_t i, std::size_t end) const {
         while (i < end && IsBlank(text_[i])) ++i;
@@ -159,24 +171,27 @@ private:
             Remark(digits, "Tecloria no tiene 1/64: se lee como 1/32");
             return 32;
         }
-        Remark(digits, "Duración " + QuoteOf(digits) + " no válida (1, 2, 4, 8, 16 o 32): se usa " +
-                           std::to_string(fallback));
+        Remark(digits, [&] {
+            return "Duración " + QuoteOf(digits) + " no válida (1, 2, 4, 8, 16 o 32): se usa " +
+                   std::to_string(fallback);
+        });
         return fallback;
     }
 
     int CheckedOctave(int value, Span digits) {
         if (value >= 4 && value <= 8) return value;
         const int nearest = value < 4 ? 4 : 8;
-        Remark(digits, "Octava " + QuoteOf(digits) + " no válida (4 a 8): se lee como " +
-                           std::to_string(nearest));
+        Remark(digits, [&] {
+            return "Octava " + QuoteOf(digits) + " no válida (4 a 8): se lee como " +
+                   std::to_string(nearest);
+        });
         return nearest;
     }
 
     void ReadDefaults(Span section) {
         std::size_t i = section.begin;
         while (i < section.end) {
-            std::size_t end = text_.find(U',', i);
-            if (end == npos || end > section.end) end = section.end;
+            const std::size_t end = Find({i, section.end}, U',');
             ReadDefault(Trimmed({i, end}));
             i = end + 1;
         }
@@ -184,9 +199,11 @@ private:
 
     void ReadDefault(Span entry) {
         if (entry.size() == 0) return;
-        const std::size_t equals = text_.find(U'=', entry.begin);
-        if (equals == npos || equals >= entry.end) {
-            Remark(entry, "«" + QuoteOf(entry) + "» no es un valor (d=, o= o b=): se ignora");
+        const std::size_t equals = Find(entry, U'=');
+        if (equals == entry.end) {
+            Remark(entry, [&] {
+                return "«" + QuoteOf(entry) + "» no es un valor (d=, o= o b=): se ignora";
+            });
             return;
         }
         const Span key = Trimmed({entry.begin, equals});
@@ -204,9 +221,10 @@ private:
             const int kept = which == U'd'   ? defaultDuration_
                              : which == U'o' ? defaultOctave_
                                              : beatsPerMinute_;
-            Remark(valueText.size() > 0 ? valueText : entry,
-                   "Valor «" + QuoteOf(valueText) + "» no válido para " + keyText + "=: se usa " +
-                       std::to_string(kept));
+            Remark(valueText.size() > 0 ? valueText : entry, [&] {
+                return "Valor «" + QuoteOf(valueText) + "» no válido para " + keyText +
+                       "=: se usa " + std::to_string(kept);
+            });
             return;
         }
         switch (which) {
@@ -236,8 +254,7 @@ private:
         symbols_.reserve(most);
         std::size_t i = section.begin;
         while (true) {
-            std::size_t end = text_.find(U',', i);
-            if (end == npos || end > section.end) end = section.end;
+            const std::size_t end = Find({i, section.end}, U',');
             const Span note = Trimmed({i, end});
             if (note.size() > 0) {
                 ReadNote(note);
@@ -272,16 +289,18 @@ private:
         bool dotted = false;
         i = ReadDots(i, note.end, dotted);
         if (i == note.end) {
-            Remark(note, "Falta la nota en «" + QuoteOf(note) + "»: se salta");
+            Remark(note, [&] { return "Falta la nota en «" + QuoteOf(note) + "»: se salta"; });
             return;
         }
         char32_t letter = Lower(text_[i]);
         if (letter == U'h') letter = U'b';
         if (letter != U'p' && (letter < U'a' || letter > U'g')) {
-            std::string what =
-                "«" + Quote(text_.substr(i, 1)) + "» no es una nota (c d e f g a b h p): se salta";
-            if (note.size() > 1) what += " «" + QuoteOf(note) + "»";
-            Remark(note, std::move(what));
+            Remark(note, [&] {
+                std::string what = "«" + Quote(text_.substr(i, 1)) +
+                                   "» no es una nota (c d e f g a b h p): se salta";
+                if (note.size() > 1) what += " «" + QuoteOf(note) + "»";
+                return what;
+            });
             return;
         }
         i = SkipBlanks(i + 1, note.end);
@@ -298,7 +317,7 @@ private:
         i = ReadDots(i, note.end, dotted);
         if (i < note.end) {
             const Span extra{i, note.end};
-            Remark(extra, "«" + QuoteOf(extra) + "» sobra en la nota: se ignora");
+            Remark(extra, [&] { return "«" + QuoteOf(extra) + "» sobra en la nota: se ignora"; });
         }
 
         const int length = durationDigits.size() > 0
@@ -367,18 +386,21 @@ private:
                                               ? "la octava " + std::to_string(lowest_)
                                               : "las octavas " + std::to_string(lowest_) + " a " +
                                                     std::to_string(highest_);
-                Remark(outside_.front().note,
-                       "La melodía usa " + range + ": se toca " +
+                Remark(outside_.front().note, [&] {
+                    return "La melodía usa " + range + ": se toca " +
                            (steps == 1 ? std::string("una octava")
                                        : std::to_string(steps) + " octavas") +
-                           (shift > 0 ? " más alta" : " más baja"));
+                           (shift > 0 ? " más alta" : " más baja");
+                });
             } else {
                 for (const Outside& note : outside_) {
                     Symbol& symbol = symbols_[note.index];
                     const int played = std::clamp(symbol.octave, kLowestOctave, kHighestOctave);
-                    Remark(note.note, "Octava " + std::to_string(symbol.octave) +
-                                          " fuera del teléfono (5 a 7): se toca en la " +
-                                          std::to_string(played));
+                    Remark(note.note, [&] {
+                        return "Octava " + std::to_string(symbol.octave) +
+                               " fuera del teléfono (5 a 7): se toca en la " +
+                               std::to_string(played);
+                    });
                     symbol.octave = played;
                 }
             }

@@ -46,6 +46,16 @@ TEST(RemarkList, OrdersByPlaceAndKeepsOnlyTheFirstThousand) {
     EXPECT_EQ(reading.remarks.size(), kMaxRemarks);
     EXPECT_EQ(reading.remarksLeftOut, 5u);
     EXPECT_EQ(reading.remarks.front().position, 6u);  // the first thousand added, in order
+
+    // A sentence put together by a function is put together only while it is kept.
+    int made = 0;
+    for (std::size_t i = 0; i < kMaxRemarks + 5; ++i) {
+        list.Add(i, 1, [&made] { return std::to_string(++made); });
+    }
+    list.MoveInto(reading);
+    EXPECT_EQ(made, static_cast<int>(kMaxRemarks));
+    EXPECT_EQ(reading.remarks.back().text, std::to_string(kMaxRemarks));
+    EXPECT_EQ(reading.remarksLeftOut, 5u);
 }
 
 }  // namespace
