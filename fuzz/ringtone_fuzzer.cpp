@@ -86,6 +86,12 @@ void CheckReading(const Reading& r, std::u32string_view text) {
 void CheckText(std::u32string_view text) {
     CheckReading(tecloria::ringtone::ReadRtttl(text), text);
     CheckReading(tecloria::ringtone::ReadKeyCode(text), text);
+    const Reading either = tecloria::ringtone::ReadRingtone(text);
+    const Reading again = either.format == tecloria::ringtone::Format::Rtttl
+                              ? tecloria::ringtone::ReadRtttl(text)
+                              : tecloria::ringtone::ReadKeyCode(text);
+    Check(either.symbols == again.symbols && either.remarks == again.remarks,
+          "ReadRingtone gives what the reader of its format gives");
     (void)tecloria::ringtone::ReadsAsRingtone(text);
 }
 

@@ -5,10 +5,9 @@
 namespace tecloria::ringtone {
 namespace {
 
-bool LooksLikeRtttl(std::u32string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char32_t c) {
-        return c == U':' || c == U'=' || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
-    });
+// A colon or an equals sign is RTTTL's own: no key code holds one.
+bool HoldsRtttlMarks(std::u32string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char32_t c) { return c == U':' || c == U'='; });
 }
 
 bool OnlyKeys(std::u32string_view text) {
@@ -26,11 +25,18 @@ std::string Count(std::size_t symbols) {
 }  // namespace
 
 Reading ReadRingtone(std::u32string_view text) {
-    return LooksLikeRtttl(text) ? ReadRtttl(text) : ReadKeyCode(text);
+    if (HoldsRtttlMarks(text)) return ReadRtttl(text);
+    Reading keys = ReadKeyCode(text);
+    Reading rtttl = ReadRtttl(text);
+    const bool rtttlReadsBetter =
+        rtttl.symbols.size() > keys.symbols.size() ||
+        (rtttl.symbols.size() == keys.symbols.size() &&
+         rtttl.remarks.size() + rtttl.remarksLeftOut < keys.remarks.size() + keys.remarksLeftOut);
+    return rtttlReadsBetter ? rtttl : keys;
 }
 
 bool ReadsAsRingtone(std::u32string_view text) {
-    if (LooksLikeRtttl(text)) {
+    if (HoldsRtttlMarks(text)) {
         if (std::count(text.begin(), text.end(), U':') < 2) return false;
         return !ReadRtttl(text).symbols.empty();
     }

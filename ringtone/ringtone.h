@@ -16,8 +16,9 @@
 
 namespace tecloria::ringtone {
 
-// Reads the text as RTTTL when it holds a colon, an equals sign or a letter (a note or a name),
-// otherwise as a key code.
+// Reads the text as RTTTL when it holds a colon or an equals sign. Otherwise it may be either (a
+// key code with a stray word, RTTTL notes without their header): the reading that gives more
+// notes and rests wins, then the one with fewer remarks, then the key code.
 Reading ReadRingtone(std::u32string_view text);
 
 // Whether the text is plainly a ring tone, worth offering without being asked (the clipboard's

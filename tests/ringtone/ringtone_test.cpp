@@ -7,7 +7,7 @@
 namespace tecloria::ringtone {
 namespace {
 
-TEST(ReadRingtone, TakesTextWithLettersOrColonsForRtttlAndTheRestForKeys) {
+TEST(ReadRingtone, TakesTheReadingThatMakesMoreOfTheText) {
     struct Case {
         std::u32string_view text;
         Format format;
@@ -19,6 +19,10 @@ TEST(ReadRingtone, TakesTextWithLettersOrColonsForRtttlAndTheRestForKeys) {
         {U"d=8:c", Format::Rtttl, U"8c2"},
         {U"3 8 * 4 # (5) 9 0", Format::KeyCode, U"8e2 8#f2 4.g2 4-"},
         {U"1,8,*", Format::KeyCode, U"8c2"},
+        // Without colon or equals sign, the reading that makes more of it.
+        {U"1 8 * (2) # 0 x", Format::KeyCode, U"8c2 8.#d2 8-"},
+        {U"c,d,e", Format::Rtttl, U"4c2 4d2 4e2"},
+        {U"8e6,8f#6,8g6,a", Format::Rtttl, U"8e2 8#f2 8g2 4a2"},
         {U"", Format::KeyCode, U""},
     };
     for (const Case& c : cases) {
