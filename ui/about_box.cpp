@@ -1,8 +1,11 @@
 #include <ui/about_box.h>
 #include <ui/build_config.h>
 #include <ui/control_names.h>
+#include <ui/focus_frame.h>
 #include <ui/twips.h>
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QColor>
 #include <QElapsedTimer>
@@ -37,11 +40,15 @@ constexpr int kLinksTop = Px(1980);
 constexpr int kLabel1Left = Px(810);
 constexpr int kLabel4Left = Px(2880);
 constexpr int kLinkGap = Px(120);  // the least room between the two links on one line
+constexpr int kRuleGap = Px(150);  // the least room between the links and the rule below them
 constexpr QRect kPicture1 = TwipsRect(180, 180, 540, 540);
 constexpr QRect kLabel2 = TwipsRect(810, 180, 3705, 915);
 constexpr QRect kLabel3 = TwipsRect(810, 1260, 3165, 645);
 constexpr QRect kImage1 = TwipsRect(90, 2340, 4425, 45);
 constexpr QRect kCmdOK = TwipsRect(2880, 2520, 1680, 375);
+constexpr int kButtonBelowRule = kCmdOK.top() - kImage1.top();
+constexpr int kButtonRightMargin = kClientWidth - (kCmdOK.right() + 1);
+constexpr int kBottomMargin = kClientHeight - (kCmdOK.bottom() + 1);
 
 const QColor kLinkColour(0, 0, 255);
 
@@ -125,6 +132,85 @@ QPixmap EtchedRule() {
     return QPixmap::fromImage(image);
 }
 
+// The box as a screen reader meets it: every control but the etched rule, which is decoration.
+class AccessibleAboutBox final : public QAccessibleWidget {
+public:
+    explicit AccessibleAboutBox(QWidget* box) : QAccessibleWidget(box, QAccessible::Dialog) {}
+
+    int childCount() const override { return static_cast<int>(shownChildren().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QAccessibleInterface*> children = shownChildren();
+        return index >= 0 && index < children.size() ? children[index] : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return static_cast<int>(shownChildren().indexOf(child));
+    }
+
+private:
+    QList<QAccessibleInterface*> shownChildren() const;
+};
+
+// The etched rule: reported as an invisible separator, and left out of the box's children.
+class HiddenFromReaders final : public QAccessibleWidget {
+public:
+    explicit HiddenFromReaders(QWidget* rule) : QAccessibleWidget(rule, QAccessible::Separator) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.invisible = true;
+        return state;
+    }
+};
+
+QList<QAccessibleInterface*> AccessibleAboutBox::shownChildren() const {
+    QList<QAccessibleInterface*> children;
+    for (int index = 0; index < QAccessibleWidget::childCount(); ++index) {
+        QAccessibleInterface* child = QAccessibleWidget::child(index);
+        if (child != nullptr && dynamic_cast<HiddenFromReaders*>(child) == nullptr) {
+            children << child;
+        }
+    }
+    return children;
+}
+
+}  // namespace
+
+// A link as a screen reader meets it: a link, not plain text, whose one action (press) opens it
+// as a click does. It takes no focus: the box's focus stays on its button and its picture.
+class AccessibleLink final : public QAccessibleWidget {
+public:
+    explicit AccessibleLink(QWidget* link) : QAccessibleWidget(link, QAccessible::Link) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Value) return static_cast<const QLabel*>(widget())->text();
+        return QAccessibleWidget::text(kind);
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+    void doAction(const QString& action) override {
+        if (action != pressAction() || !widget()->isEnabled()) return;
+        if (auto* box = qobject_cast<frmAbout*>(widget()->parentWidget())) box->openLink(widget());
+    }
+};
+
+namespace {
+
+QAccessibleInterface* AboutBoxAccessible(const QString& key, QObject* object) {
+    if (key == QLatin1String(frmAbout::staticMetaObject.className())) {
+        return new AccessibleAboutBox(static_cast<QWidget*>(object));
+    }
+    if (key != QLatin1String("QLabel") || qobject_cast<frmAbout*>(object->parent()) == nullptr) {
+        return nullptr;
+    }
+    auto* label = static_cast<QLabel*>(object);
+    const QString name = label->objectName();
+    if (name == QLatin1String("Label1") || name == QLatin1String("Label4")) {
+        return new AccessibleLink(label);
+    }
+    if (name == QLatin1String("Image1")) return new HiddenFromReaders(label);
+    return nullptr;
+}
+
 }  // namespace
 
 frmAbout::frmAbout(Launcher& launcher, QWidget* parent)
@@ -137,6 +223,13 @@ frmAbout::frmAbout(Launcher& launcher, const QString& homePageAddress,
       launcher_(&launcher),
       homePageAddress_(homePageAddress),
       supportAddress_(supportAddress) {
+    // Installed before the first control is named: naming a control is when Qt first looks up
+    // its accessible interface, and the interface found then is the one kept.
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(&AboutBoxAccessible);
+        return true;
+    }();
+    (void)accessibleInstalled;
     NameControl(this, QStringLiteral("frmAbout"), QStringLiteral("Acerca de Tecloria"),
                 QStringLiteral("Nombre y versión del programa, créditos y enlaces a la página web "
                                "y al correo de soporte"));
@@ -174,16 +267,15 @@ void frmAbout::createControls() {
     Picture1->setPixmap(
         QIcon(QStringLiteral(":/icons/tecloria.png")).pixmap(QSize(32, 32), devicePixelRatioF()));
     {
-        // A picture box shows no focus of its own: while it has the focus, its sunken border
-        // becomes a plain one in the highlight colour, so a keyboard user sees where Tab went.
         QPalette palette = Picture1->palette();
         palette.setColor(QPalette::Window, palette.color(QPalette::HighlightedText));
-        palette.setColor(QPalette::WindowText, palette.color(QPalette::Highlight));
         Picture1->setPalette(palette);
     }
     Picture1->setAutoFillBackground(true);
     Picture1->setFocusPolicy(Qt::StrongFocus);
-    Picture1->installEventFilter(this);
+    // A picture box shows no focus of its own: while it has the focus, its sunken border becomes
+    // a plain one in the highlight colour, so a keyboard user sees where Tab went.
+    ShowFocusOnFrame(Picture1);
 
     Label2 = new QLabel(this);
     NameControl(Label2, QStringLiteral("Label2"), CreditLines().join(QStringLiteral(". ")),
@@ -244,54 +336,59 @@ void frmAbout::createControls() {
 // The name and version, what the program is for and the credits, one line each.
 void frmAbout::Form_Load() { Label2->setText(CreditLines().join(QLatin1Char('\n'))); }
 
+// Every control starts at its planned place and size. Each label is at least as large as its
+// text at the font in use: Label2 wraps at its width and grows down, Label3 keeps its one line
+// and grows to the right and down, the links are as large as their text, the button as large as
+// its caption. What lies below a control that grew moves down by as much, and the box grows
+// wider and taller to hold everything. Nothing is elided.
 void frmAbout::placeControls() {
-    int clientWidth = kClientWidth;
-    int clientHeight = kClientHeight;
-
     Picture1->setGeometry(kPicture1);
-    Label2->setGeometry(kLabel2);
-    Label3->setGeometry(kLabel3);
-    Image1->setGeometry(kImage1);
-    cmdOK->setGeometry(kCmdOK);
 
-    // Label2 is as tall as its text needs (it wraps at its width); what lies below it moves
-    // down by what it grows, so no line is cut off.
-    const int grow = std::max(0, Label2->heightForWidth(Label2->width()) - Label2->height());
-    if (grow > 0) {
-        Label2->resize(Label2->width(), Label2->height() + grow);
-        for (QWidget* below : {static_cast<QWidget*>(Label3), static_cast<QWidget*>(Image1),
-                               static_cast<QWidget*>(cmdOK)}) {
-            below->move(below->x(), below->y() + grow);
-        }
-        clientHeight += grow;
-    }
+    Label2->setGeometry(kLabel2.x(), kLabel2.y(), kLabel2.width(),
+                        std::max(kLabel2.height(), Label2->heightForWidth(kLabel2.width())));
+    int grow = Label2->height() - kLabel2.height();
+
+    const QSize label3Text = Label3->sizeHint();
+    Label3->setGeometry(kLabel3.x(), kLabel3.y() + grow,
+                        std::max(kLabel3.width(), label3Text.width()),
+                        std::max(kLabel3.height(), label3Text.height()));
+    grow += Label3->height() - kLabel3.height();
+    int clientWidth = std::max(kClientWidth, Label3->geometry().right() + 1 + kMargin);
     const int linksTop = kLinksTop + grow;
 
-    // The links are as large as their text. When the home page leaves too little room before
-    // the mail link, the mail link follows it on the same line if there is room for it there,
-    // and otherwise goes on a line of its own under it; the rule, the button and the box move
-    // down by that line and the box grows wider when an address needs it. Nothing is elided.
+    // When the home page leaves too little room before the mail link, the mail link follows it
+    // on the same line if there is room for it there, and otherwise goes on a line of its own
+    // under it; the box grows wider when an address needs it.
     Label1->adjustSize();
     Label4->adjustSize();
     Label1->move(kLabel1Left, linksTop);
     const int rightLimit = clientWidth - kMargin;
-    int shiftDown = 0;
+    int ownLine = 0;
     if (Label1->geometry().right() + kLinkGap < kLabel4Left) {
         Label4->move(kLabel4Left, linksTop);
     } else if (Label1->geometry().right() + kLinkGap + Label4->width() <= rightLimit) {
         Label4->move(Label1->geometry().right() + 1 + kLinkGap, linksTop);
     } else {
         Label4->move(kLabel1Left, Label1->geometry().bottom() + 1);
-        shiftDown = Label4->height();
+        ownLine = Label4->height();
     }
     const int linksRight = std::max(Label1->geometry().right(), Label4->geometry().right()) + 1;
-    const int widen = std::max(0, linksRight + kMargin - clientWidth);
-    if (widen > 0 || shiftDown > 0) {
-        Image1->setGeometry(Image1->geometry().adjusted(0, shiftDown, widen, shiftDown));
-        cmdOK->move(cmdOK->x() + widen, cmdOK->y() + shiftDown);
-        clientWidth += widen;
-        clientHeight += shiftDown;
-    }
+    const int linksBottom = std::max(Label1->geometry().bottom(), Label4->geometry().bottom()) + 1;
+    clientWidth = std::max(clientWidth, linksRight + kMargin);
+
+    // The rule moves down by the mail link's own line, and further if the links are taller than
+    // the room the plan leaves above it; the button keeps its place below the rule and its
+    // distance from the right edge.
+    const int ruleTop = std::max(kImage1.top() + grow + ownLine, linksBottom + kRuleGap);
+    Image1->setGeometry(kImage1.x(), ruleTop, kImage1.width() + (clientWidth - kClientWidth),
+                        kImage1.height());
+    const QSize caption = cmdOK->sizeHint();
+    const QSize buttonSize(std::max(kCmdOK.width(), caption.width()),
+                           std::max(kCmdOK.height(), caption.height()));
+    cmdOK->setGeometry(clientWidth - kButtonRightMargin - buttonSize.width(),
+                       ruleTop + kButtonBelowRule, buttonSize.width(), buttonSize.height());
+    const int clientHeight =
+        std::max(kClientHeight, cmdOK->geometry().bottom() + 1 + kBottomMargin);
 
     setFixedSize(clientWidth, clientHeight);
 
@@ -308,12 +405,6 @@ void frmAbout::placeControls() {
 }
 
 bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Picture1 &&
-        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
-        const bool focused = event->type() == QEvent::FocusIn;
-        Picture1->setFrameStyle(QFrame::Panel | (focused ? QFrame::Plain : QFrame::Sunken));
-        return QDialog::eventFilter(watched, event);
-    }
     if (watched != Label1 && watched != Label4) return QDialog::eventFilter(watched, event);
     const bool home = watched == Label1;
     switch (event->type()) {
@@ -363,6 +454,14 @@ void frmAbout::Label1_MouseUp() { OpenExternal(*launcher_, homePageAddress_); }
 
 void frmAbout::Label4_MouseUp() {
     OpenExternal(*launcher_, QStringLiteral("mailto: ") + supportAddress_);
+}
+
+void frmAbout::openLink(const QWidget* link) {
+    if (link == Label1) {
+        Label1_MouseUp();
+    } else if (link == Label4) {
+        Label4_MouseUp();
+    }
 }
 
 void frmAbout::cmdOK_Click() { accept(); }

@@ -12,6 +12,8 @@ class QPushButton;
 
 namespace tecloria {
 
+class AccessibleLink;
+
 // The about box: name and version, the phones the program is made for, the credits, and two
 // links (the home page and the support mail address) that underline while the pointer is on them.
 // It is made each time it is shown (on the caller's stack) and goes when it closes, so both links
@@ -33,6 +35,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    friend class AccessibleLink;  // a screen reader's "press" opens a link as a click does
+
     void createControls();
     void placeControls();
     void Form_Load();
@@ -41,6 +45,7 @@ private:
     void Label4_MouseMove();
     void Label1_MouseUp();
     void Label4_MouseUp();
+    void openLink(const QWidget* link);
     void cmdOK_Click();
 
     Launcher* launcher_;

@@ -1,5 +1,6 @@
 #include <ringtone/ringtone.h>
 #include <ui/control_names.h>
+#include <ui/focus_frame.h>
 #include <ui/import_dialog.h>
 #include <ui/twips.h>
 
@@ -94,6 +95,10 @@ void frmImport::createControls() {
     List1->setWordWrap(true);
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     Label4->setBuddy(List1);
+    for (QFrame* framed :
+         {static_cast<QFrame*>(Text1), static_cast<QFrame*>(Text2), static_cast<QFrame*>(List1)}) {
+        ShowFocusOnFrame(framed);  // as in the main window: the keyboard's place is seen
+    }
 
     cmdOK = new QPushButton(QStringLiteral("&Aceptar"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));

@@ -4,6 +4,7 @@
 #include <ui/build_config.h>
 #include <ui/control_names.h>
 #include <ui/demo_melodies.h>
+#include <ui/focus_frame.h>
 #include <ui/import_dialog.h>
 #include <ui/main_window.h>
 #include <ui/token_list_model.h>
@@ -15,6 +16,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QIcon>
@@ -31,6 +33,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -54,6 +57,11 @@ constexpr int kBoxTop = Px(270);
 constexpr int kBoxWidth = Px(3525);
 constexpr int kText1Height = Px(1005);
 constexpr int kText2Height = Px(1095);
+// The lines the planned heights hold at the toolkit's default font (Sans Serif 9 pt, whose lines
+// are 14 pixels apart at 96 dpi): 67 and 73 pixels less the border and the document's margins
+// leave room for four lines each. At a larger font a box grows to hold as many.
+constexpr int kText1Lines = 4;
+constexpr int kText2Lines = 4;
 constexpr int kListLeft = Px(5220);
 constexpr int kListTop = Px(270);
 constexpr int kListWidth = Px(1815);
@@ -93,6 +101,14 @@ FrameMetrics MeasureFrame(const QGroupBox* frame, QSize size) {
         style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, frame);
     return {std::max(label.bottom() + 1, contents.top()),
             label.right() + 1 + std::max(label.left(), 0)};
+}
+
+// The height a text box needs to show the given number of lines at its font: the lines, the
+// document's margins above and below them, and the box's border.
+int HeightForLines(const QPlainTextEdit* box, int lines) {
+    const qreal text =
+        lines * QFontMetricsF(box->font()).lineSpacing() + 2 * box->document()->documentMargin();
+    return static_cast<int>(std::ceil(text)) + 2 * box->frameWidth();
 }
 
 // The melody box's raw text with its lines joined by CR LF, as the conversion reads line breaks.
@@ -157,7 +173,8 @@ void frmmain::createControls() {
     List1 = new QListView(client);
     NameControl(List1, QStringLiteral("List1"), QStringLiteral("Lista de notas"),
                 QStringLiteral("Las notas y los silencios de la última conversión, uno por fila, "
-                               "en el orden de la melodía"));
+                               "en el orden de la melodía. La tecla Tab lleva a la caja de la "
+                               "melodía"));
     tokens_ = new TokenListModel(List1);
     List1->setModel(tokens_);
     List1->setUniformItemSizes(true);
@@ -189,6 +206,7 @@ void frmmain::createControls() {
         box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         box->setTabChangesFocus(true);  // Tab moves on to the next control
         box->installEventFilter(this);
+        ShowFocusOnFrame(box);  // so a keyboard user sees which box typing goes to
     }
 
     // A box that let the focus go to the menu bar or a menu keeps its SelFocus. Should the focus
@@ -275,13 +293,15 @@ void frmmain::createMenus() {
 }
 
 // Places every control at its planned position. Where the toolkit's font needs more room than
-// the planned sizes give (a frame's title, the wrapped note, the menu bar), the control grows and
-// what lies below it moves down; the window opens that much larger. Nothing moves on resize.
+// the planned sizes give (a frame's title, the lines of a text box, the wrapped note, the menu
+// bar), the control grows and what lies below it moves down; the window opens that much larger.
+// Nothing moves on resize.
 void frmmain::placeControls() {
-    Frame1->ensurePolished();
-    Frame2->ensurePolished();
-    Label1->ensurePolished();
-    menuBar()->ensurePolished();
+    for (QWidget* control : {static_cast<QWidget*>(Frame1), static_cast<QWidget*>(Frame2),
+                             static_cast<QWidget*>(Text1), static_cast<QWidget*>(Text2),
+                             static_cast<QWidget*>(Label1), static_cast<QWidget*>(menuBar())}) {
+        control->ensurePolished();
+    }
 
     const FrameMetrics frame1 = MeasureFrame(Frame1, QSize(kFrameWidth, kFrame1Height));
     const FrameMetrics frame2 = MeasureFrame(Frame2, QSize(kFrameWidth, kFrame2Height));
@@ -294,17 +314,19 @@ void frmmain::placeControls() {
 
     const int box1Top = std::max(kBoxTop, frame1.contentsTop + 2);
     const int box2Top = std::max(kBoxTop, frame2.contentsTop + 2);
-    const int frame1Height = kFrame1Height + (box1Top - kBoxTop);
-    const int frame2Height = kFrame2Height + (box2Top - kBoxTop);
+    const int text1Height = std::max(kText1Height, HeightForLines(Text1, kText1Lines));
+    const int text2Height = std::max(kText2Height, HeightForLines(Text2, kText2Lines));
+    const int frame1Height = kFrame1Height + (box1Top - kBoxTop) + (text1Height - kText1Height);
+    const int frame2Height = kFrame2Height + (box2Top - kBoxTop) + (text2Height - kText2Height);
     const int frame2Top = kFrame1Top + frame1Height + kFrameGap;
     const int labelTop = frame2Top + frame2Height + kLabelGap;
     const int labelHeight = std::max(kLabelHeight, Label1->heightForWidth(frameWidth));
     const int clientHeight = std::max(kClientHeight, labelTop + labelHeight + kBottomMargin);
 
     Frame1->setGeometry(kMargin, kFrame1Top, frameWidth, frame1Height);
-    Text1->setGeometry(kBoxLeft, box1Top, boxWidth, kText1Height);
+    Text1->setGeometry(kBoxLeft, box1Top, boxWidth, text1Height);
     Frame2->setGeometry(kMargin, frame2Top, frameWidth, frame2Height);
-    Text2->setGeometry(kBoxLeft, box2Top, boxWidth, kText2Height);
+    Text2->setGeometry(kBoxLeft, box2Top, boxWidth, text2Height);
     Label1->setGeometry(kMargin, labelTop, frameWidth, labelHeight);
     // Beyond the right edge as the window opens, seen only once it is widened.
     List1->setGeometry(std::max(kListLeft, clientWidth + kMargin), kListTop, kListWidth,

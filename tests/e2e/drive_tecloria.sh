@@ -374,7 +374,7 @@ poll 100 about_is_up || fail "no window titled '$about_caption' appeared"
 sleep 0.5
 shot about-box
 /usr/bin/python3 "$here/accessible_names.py" "$app_pid" "dialog~Acerca de" \
-    "label~$home_page" "label~$support" "push button~Aceptar" ||
+    "link~$home_page" "link~$support" "push button~Aceptar" "!*~Línea" ||
     fail "the about box's accessible names"
 keys Escape
 about_is_gone() { titled_count_is "$about_caption" 0; }

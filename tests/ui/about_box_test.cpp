@@ -113,6 +113,9 @@ private slots:
     void focusStartsOnAcceptAndTabCyclesTwoControls();
     void boxStaysCentredWhenMoved();
     void everyControlHasSpanishAccessibleTexts();
+    void linksAreAccessibleLinksThatOpen_data();
+    void linksAreAccessibleLinksThatOpen();
+    void ruleIsHiddenFromScreenReaders();
 };
 
 void AboutBoxTest::init() {
@@ -489,6 +492,67 @@ void AboutBoxTest::everyControlHasSpanishAccessibleTexts() {
     QVERIFY(link != nullptr);
     QVERIFY(link->text(QAccessible::Name).contains(kSupport));
     QVERIFY(link->text(QAccessible::Name).startsWith(QStringLiteral("Correo")));
+}
+
+void AboutBoxTest::linksAreAccessibleLinksThatOpen_data() {
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("home page") << "Label1" << kHome;
+    QTest::newRow("mail") << "Label4" << QStringLiteral("mailto: ") + kSupport;
+}
+
+// A screen reader meets each link as a link whose one action, press, opens it as a click does;
+// the link still takes no focus, so the button and the picture stay the box's only stops.
+void AboutBoxTest::linksAreAccessibleLinksThatOpen() {
+    QFETCH(QString, link);
+    QFETCH(QString, target);
+    QVERIFY(Show(box()));
+    QLabel* label = Link(box(), link);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(label);
+    QVERIFY(accessible != nullptr);
+    QCOMPARE(accessible->role(), QAccessible::Link);
+    QCOMPARE(accessible->text(QAccessible::Name), label->accessibleName());
+    QCOMPARE(accessible->text(QAccessible::Description), label->accessibleDescription());
+    QCOMPARE(accessible->text(QAccessible::Value), label->text());
+    QVERIFY(!accessible->state().focusable);
+    QVERIFY(!accessible->state().invisible);
+    QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+
+    QAccessibleActionInterface* actions = accessible->actionInterface();
+    QVERIFY(actions != nullptr);
+    QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    actions->doAction(QAccessibleActionInterface::setFocusAction());  // not one of its actions
+    QVERIFY(launcher_.targets.isEmpty());
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(launcher_.targets, QStringList{target});
+    QCOMPARE(box().focusWidget(), Control(box(), "cmdOK"));
+    QVERIFY(!label->font().underline());  // pressing is not hovering
+    QVERIFY(box().isVisible());
+}
+
+// The etched rule is decoration: the box does not list it among its controls, and the rule
+// itself reports that it is not shown.
+void AboutBoxTest::ruleIsHiddenFromScreenReaders() {
+    QVERIFY(Show(box()));
+    QAccessibleInterface* accessibleBox = QAccessible::queryAccessibleInterface(&box());
+    QVERIFY(accessibleBox != nullptr);
+    QCOMPARE(accessibleBox->role(), QAccessible::Dialog);
+    QStringList children;
+    for (int index = 0; index < accessibleBox->childCount(); ++index) {
+        QAccessibleInterface* child = accessibleBox->child(index);
+        QVERIFY(child != nullptr);
+        QCOMPARE(accessibleBox->indexOfChild(child), index);
+        QCOMPARE(child->parent()->object(), &box());
+        children << child->object()->objectName();
+    }
+    children.sort();
+    QCOMPARE(children, (QStringList{"Label1", "Label2", "Label3", "Label4", "Picture1", "cmdOK"}));
+
+    QAccessibleInterface* rule = QAccessible::queryAccessibleInterface(Control(box(), "Image1"));
+    QVERIFY(rule != nullptr);
+    QVERIFY(rule->state().invisible);
+    QCOMPARE(accessibleBox->indexOfChild(rule), -1);
+    QVERIFY(Control(box(), "Image1")->isVisible());  // still drawn on the screen
 }
 
 QTEST_MAIN(AboutBoxTest)

@@ -7,11 +7,13 @@
 #include <ui/main_window.h>
 
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
@@ -300,6 +302,50 @@ private slots:
                  QStringLiteral("Secuencia de botones"));
         seen.removeDuplicates();
         QCOMPARE(seen.size(), 6);
+        // The window opens on the list beyond its edge: its description tells where Tab goes.
+        const QString list = Control(window(), "List1")->accessibleDescription();
+        QVERIFY(list.contains(QString::fromUtf8("La tecla Tab lleva a la caja de la melodía")));
+    }
+
+    // The box holding the focus shows it: its border is drawn in the highlight colour, as wide
+    // as the resting border (nothing inside moves), while the other box keeps its resting border
+    // and the scroll bars keep their own colours.
+    void focusedBoxShowsItsBorderInTheHighlightColour() {
+        auto* list = Control<QListView>(window(), "List1");
+        auto* text1 = Control<QPlainTextEdit>(window(), "Text1");
+        auto* text2 = Control<QPlainTextEdit>(window(), "Text2");
+        const QColor highlight = text1->palette().color(QPalette::Highlight);
+        const QRect inside1 = text1->viewport()->geometry();
+        const QRect inside2 = text2->viewport()->geometry();
+        // "12": Text1's border in the highlight colour, Text2's not.
+        auto highlighted = [&highlight](QPlainTextEdit* box) {
+            const QImage drawn = box->grab().toImage();
+            return QColor(drawn.pixel(0, drawn.height() / 2)) == highlight;
+        };
+        auto borders = [&] {
+            return QString::fromLatin1(highlighted(text1) ? "1" : "-") +
+                   QString::fromLatin1(highlighted(text2) ? "2" : "-");
+        };
+
+        QCOMPARE(QApplication::focusWidget(), list);
+        QCOMPARE(borders(), QStringLiteral("--"));
+        QTest::keyClick(list, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), text1);
+        QCOMPARE(borders(), QStringLiteral("1-"));
+        QCOMPARE(text1->viewport()->geometry(), inside1);
+        QTest::keyClick(text1, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), text2);
+        QCOMPARE(borders(), QStringLiteral("-2"));
+        QCOMPARE(text1->viewport()->geometry(), inside1);
+        QCOMPARE(text2->viewport()->geometry(), inside2);
+        list->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(borders(), QStringLiteral("--"));
+
+        for (QPlainTextEdit* box : {text1, text2}) {
+            const QWidget* bar = box->verticalScrollBar();
+            QCOMPARE(bar->palette().color(QPalette::WindowText),
+                     window().palette().color(QPalette::WindowText));
+        }
     }
 
     // ---- Convert ----
