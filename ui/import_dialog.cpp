@@ -73,6 +73,7 @@ void frmImport::createControls() {
                 QStringLiteral("Lo que se ha reconocido en el texto pegado"));
     Label2->setTextFormat(Qt::PlainText);
     Label2->setWordWrap(true);
+    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     Label3 = new QLabel(QStringLiteral("&Notación:"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
@@ -165,6 +166,20 @@ void frmImport::Text1_Change() {
         row->setFlags(Qt::ItemIsEnabled);
     }
     cmdOK->setEnabled(!reading_.symbols.empty());
+    FitSummary();
+}
+
+void frmImport::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    FitSummary();
+}
+
+// A layout gives a wrapping label the height of its usual width, not of the width it gets: the
+// summary asks for the lines it takes at its present width, so that a large font or a long name
+// never cuts it.
+void frmImport::FitSummary() {
+    const int needed = Label2->heightForWidth(Label2->width());
+    if (needed > 0 && needed != Label2->minimumHeight()) Label2->setMinimumHeight(needed);
 }
 
 void frmImport::List1_Click() {

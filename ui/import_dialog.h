@@ -8,6 +8,7 @@ class QLabel;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QResizeEvent;
 
 namespace tecloria {
 
@@ -26,8 +27,12 @@ public:
     // The reading of the box's present text.
     const ringtone::Reading& reading() const { return reading_; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void createControls();
+    void FitSummary();
     void Form_Load();
     void Text1_Change();
     void List1_Click();
