@@ -1,8 +1,9 @@
 #pragma once
 
 #include <composer/composer.h>
-#include <conversion/melody_conversion.h>
 #include <ui/launcher.h>
+
+#include <conversion/melody_conversion.h>
 
 #include <QMainWindow>
 #include <cstdint>
@@ -32,6 +33,10 @@ public:
     // Which text box the user is working in: 0 neither, 1 the melody box, 2 the key sequence box.
     std::uint8_t selFocus() const { return SelFocus; }
 
+    // Does exactly what "&Convertir" does (boxes, token list, message on failure, failing token
+    // selected). Returns the conversion's result on success, nothing on failure.
+    std::optional<ConversionResult> Convert();
+
     // The command handlers, one per menu item; the menu items call them.
     void mnutoolsconvert_Click();
     void mnumelody_Click(int Index);
@@ -44,10 +49,6 @@ public:
     void mnueditpaste_Click();
     void mnufileimport_Click();
     void mnueditcopyrtttl_Click();
-
-    // Does exactly what "&Convertir" does (boxes, token list, message on failure, failing token
-    // selected). Returns the conversion's result on success, nothing on failure.
-    std::optional<ConversionResult> Convert();
 
     // The tempo the melody is played and exported at, one of the composer's tempos.
     int tempo() const { return tempo_; }
