@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
@@ -541,10 +542,15 @@ void frmmain::mnueditpaste_Click() {
 void frmmain::mnueditcopyrtttl_Click() {
     const std::optional<ConversionResult> result = Convert();
     if (!result) return;
-    const ringtone::Reading entered = ringtone::ReadKeyCode(result->keys);
-    QGuiApplication::clipboard()->setText(
-        QString::fromStdU32String(ringtone::WriteRtttl(entered.symbols, U"Tecloria", tempo_)),
-        QClipboard::Clipboard);
+    QString rtttl;
+    try {
+        const ringtone::Reading entered = ringtone::ReadKeyCode(result->keys);
+        rtttl =
+            QString::fromStdU32String(ringtone::WriteRtttl(entered.symbols, U"Tecloria", tempo_));
+    } catch (const std::bad_alloc&) {
+        return;  // no memory left for the tone: the clipboard stays as it was
+    }
+    QGuiApplication::clipboard()->setText(rtttl, QClipboard::Clipboard);
 }
 
 // The four focus events of the two boxes set SelFocus. A box loses the focus for a moment when
