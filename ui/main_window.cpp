@@ -1,11 +1,13 @@
 #include <composer/composer.h>
 #include <conversion/melody_conversion.h>
+#include <ringtone/ringtone.h>
 #include <sound/sounding_tokens.h>
 #include <ui/about_box.h>
 #include <ui/build_config.h>
 #include <ui/control_names.h>
 #include <ui/demo_melodies.h>
 #include <ui/focus_frame.h>
+#include <ui/import_dialog.h>
 #include <ui/main_window.h>
 #include <ui/melody_player.h>
 #include <ui/token_list_model.h>
@@ -42,6 +44,7 @@
 #include <cmath>
 #include <cstddef>
 #include <exception>
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
@@ -333,6 +336,9 @@ void frmmain::createMenus() {
                                 MenuCaption(DemoMelodies()[static_cast<std::size_t>(index)].title));
         connect(item, &QAction::triggered, this, [this, index] { mnumelody_Click(index); });
     }
+    connect(
+        addItem(mnufile, QStringLiteral("mnufileimport"), QStringLiteral("&Importar melodía...")),
+        &QAction::triggered, this, &frmmain::mnufileimport_Click);
     addLine(mnufile, QStringLiteral("line1"));
     connect(addItem(mnufile, QStringLiteral("mnufileext"), QStringLiteral("&Salir")),
             &QAction::triggered, this, &frmmain::mnufileext_Click);
@@ -347,6 +353,10 @@ void frmmain::createMenus() {
     addLine(mnuedit, QStringLiteral("line2"));
     connect(addItem(mnuedit, QStringLiteral("mnuediterase"), QStringLiteral("Borrar textos")),
             &QAction::triggered, this, &frmmain::mnuediterase_Click);
+    addLine(mnuedit, QStringLiteral("line4"));
+    connect(addItem(mnuedit, QStringLiteral("mnueditcopyrtttl"),
+                    QStringLiteral("Copiar como &tono RTTTL")),
+            &QAction::triggered, this, &frmmain::mnueditcopyrtttl_Click);
 
     QMenu* mnutools = addMenu(bar, QStringLiteral("mnutools"), QStringLiteral("&Herramientas"));
     connect(addItem(mnutools, QStringLiteral("mnutoolsconvert"), QStringLiteral("&Convertir")),
@@ -596,6 +606,16 @@ void frmmain::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
+// Brings in a tune pasted as RTTTL or as a key code: its notation replaces the melody as one
+// edit, as a demo melody does, and an RTTTL's tempo becomes the tempo.
+void frmmain::mnufileimport_Click() {
+    frmImport dialog(this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    const ringtone::Reading& reading = dialog.reading();
+    ReplaceText(Text1, QString::fromStdU32String(reading.notation));
+    if (reading.tempo) setTempo(*reading.tempo);
+}
+
 void frmmain::mnufileext_Click() {
     // Ends the program at once: no question, every window closes and the event loop ends.
     player_->Stop();
@@ -659,6 +679,22 @@ void frmmain::mnueditpaste_Click() {
     cursor.endEditBlock();
     box->setTextCursor(cursor);
     box->ensureCursorVisible();
+}
+
+// Converts, and on success puts the melody on the clipboard as RTTTL at the tempo: the symbols
+// its keys enter on the phone, which is what the phone will play.
+void frmmain::mnueditcopyrtttl_Click() {
+    const std::optional<ConversionResult> result = Convert();
+    if (!result) return;
+    QString rtttl;
+    try {
+        const ringtone::Reading entered = ringtone::ReadKeyCode(result->keys);
+        rtttl =
+            QString::fromStdU32String(ringtone::WriteRtttl(entered.symbols, U"Tecloria", tempo_));
+    } catch (const std::bad_alloc&) {
+        return;  // no memory left for the tone: the clipboard stays as it was
+    }
+    QGuiApplication::clipboard()->setText(rtttl, QClipboard::Clipboard);
 }
 
 // The four focus events of the two boxes set SelFocus. A box loses the focus for a moment when

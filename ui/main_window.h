@@ -54,9 +54,11 @@ public:
     void mnueditpaste_Click();
     void mnutoolslisten_Click();
     void mnutoolsstop_Click();
+    void mnufileimport_Click();
+    void mnueditcopyrtttl_Click();
 
-    // The tempo "&Escuchar" plays at, in beats per minute: one of the "&Tempo" choices. setTempo
-    // chooses the one nearest to `bpm`.
+    // The tempo "&Escuchar" plays at and "Copiar como &tono RTTTL" writes, in beats per minute:
+    // one of the "&Tempo" choices. setTempo chooses the one nearest to `bpm`.
     int tempo() const { return tempo_; }
     void setTempo(int bpm);
 

@@ -191,6 +191,24 @@ TEST(SecondsOf, QuarterIsOneBeat) {
     }
 }
 
+TEST(NotationOf, OneLineOfTokensSeparatedBySingleSpaces) {
+    for (const std::u32string_view notation :
+         {U"", U"4c1", U"8e2 8#f2 4.g2 16- 32.#a3 1b1 2- 16.c2"}) {
+        EXPECT_EQ(NotationOf(SymbolsOfMelody(notation)), notation);
+    }
+}
+
+TEST(ToNotation, EverySymbolAndBrokenOnesPlainly) {
+    EXPECT_EQ(ToNotation(SymbolsOfMelody(U"16.#f2").at(0)), "16.#f2");
+    EXPECT_EQ(ToNotation(SymbolsOfMelody(U"32-").at(0)), "32-");
+    Symbol broken;
+    broken.letter = U'x';
+    broken.octave = 12;
+    broken.duration = 64;
+    EXPECT_EQ(ToNotation(broken), "64<U+120>12");
+    EXPECT_EQ(NotationOf({SymbolsOfMelody(U"4c1").at(0), broken}), U"4c1 64<U+120>12");
+}
+
 TEST(NearestTempo, PicksTheClosestComposerTempo) {
     const std::pair<int, int> cases[] = {{0, 40},    {40, 40},   {45, 40},    {46, 50},
                                          {63, 63},   {112, 100}, {113, 125},  {125, 125},

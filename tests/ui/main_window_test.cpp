@@ -103,13 +103,17 @@ private slots:
     void menusHoldTheirItemsInOrder_data() {
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QStringList>("items");
+        // The import stands after the demo melodies, before the separator above "&Salir".
         QTest::newRow("mnufile") << "mnufile"
-                                 << QStringList{"mnufileNew", "mnufileload", "line1", "mnufileext"};
+                                 << QStringList{"mnufileNew", "mnufileload", "mnufileimport",
+                                                "line1", "mnufileext"};
         QTest::newRow("mnufileload")
             << "mnufileload" << QStringList{"mnumelody0", "mnumelody1", "mnumelody2"};
+        // The copy as RTTTL comes after the designed items, behind a separator of its own.
         QTest::newRow("mnuedit") << "mnuedit"
-                                 << QStringList{"mnueditcut", "mnueditcopy", "mnueditpaste",
-                                                "line2", "mnuediterase"};
+                                 << QStringList{"mnueditcut",      "mnueditcopy",  "mnueditpaste",
+                                                "line2",           "mnuediterase", "line4",
+                                                "mnueditcopyrtttl"};
         QTest::newRow("mnutools") << "mnutools"
                                   << QStringList{"mnutoolsconvert", "line5", "mnutoolslisten",
                                                  "mnutoolsstop", "mnutoolstempo"};
@@ -147,12 +151,14 @@ private slots:
             {"mnufile", "&Archivo"},
             {"mnufileNew", "&New"},
             {"mnufileload", "&Cargar predeterminada"},
+            {"mnufileimport", "&Importar melodía..."},
             {"mnufileext", "&Salir"},
             {"mnuedit", "&Edición"},
             {"mnueditcut", "&Cortar"},
             {"mnueditcopy", "C&opiar"},
             {"mnueditpaste", "&Pegar"},
             {"mnuediterase", "Borrar textos"},
+            {"mnueditcopyrtttl", "Copiar como &tono RTTTL"},
             {"mnutools", "&Herramientas"},
             {"mnutoolsconvert", "&Convertir"},
             {"mnuhelp", "&Ayuda"},
