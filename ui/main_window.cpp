@@ -3,6 +3,7 @@
 #include <ui/build_config.h>
 #include <ui/demo_melodies.h>
 #include <ui/main_window.h>
+#include <ui/text_box.h>
 
 #include <QAbstractListModel>
 #include <QAction>
@@ -217,7 +218,7 @@ void frmmain::createControls() {
     Frame1->setAccessibleName(QStringLiteral("Código de la melodía"));
     Frame1->setAccessibleDescription(QStringLiteral("Marco con la caja de la melodía"));
 
-    Text1 = new QPlainTextEdit(Frame1);
+    Text1 = new TextBox(Frame1);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setAccessibleName(QStringLiteral("Melodía"));
     Text1->setAccessibleDescription(QStringLiteral(
@@ -229,7 +230,7 @@ void frmmain::createControls() {
     Frame2->setAccessibleName(QStringLiteral("Secuencia de botones"));
     Frame2->setAccessibleDescription(QStringLiteral("Marco con la secuencia de botones"));
 
-    Text2 = new QPlainTextEdit(Frame2);
+    Text2 = new TextBox(Frame2);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setAccessibleName(QStringLiteral("Secuencia de botones"));
     Text2->setAccessibleDescription(QStringLiteral(

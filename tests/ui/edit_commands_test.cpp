@@ -10,7 +10,6 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextCursor>
@@ -41,20 +40,6 @@ void SetClipboard(const QString& text) {
     } else {
         Clipboard()->setText(text, QClipboard::Clipboard);
     }
-}
-
-bool OnRealXServer() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
-
-// Runs xdotool against the test's X server: real key presses and pointer clicks.
-bool Xdotool(const QStringList& arguments) {
-    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
-}
-
-bool XdotoolClick(const QWidget* widget, QPoint at) {
-    const QPoint global = widget->mapToGlobal(at);
-    return Xdotool({QStringLiteral("mousemove"), QString::number(global.x()),
-                    QString::number(global.y())}) &&
-           (QTest::qWait(50), Xdotool({QStringLiteral("click"), QStringLiteral("1")}));
 }
 
 }  // namespace

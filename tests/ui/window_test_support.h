@@ -13,6 +13,7 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
@@ -117,6 +118,21 @@ inline QStringList TokensOf(const frmmain& window) {
 // Replaces a box's text the way a paste would, '\n' between lines.
 inline void SetText(const frmmain& window, const char* box, const QString& text) {
     Control<QPlainTextEdit>(window, box)->setPlainText(text);
+}
+
+inline bool OnRealXServer() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+// Runs xdotool against the test's X server: real key presses and pointer clicks.
+inline bool Xdotool(const QStringList& arguments) {
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
+// A real click of the pointer button (1 left, 2 middle, 3 right) at a point of a widget.
+inline bool XdotoolClick(const QWidget* widget, QPoint at, int button = 1) {
+    const QPoint global = widget->mapToGlobal(at);
+    return Xdotool({QStringLiteral("mousemove"), QString::number(global.x()),
+                    QString::number(global.y())}) &&
+           (QTest::qWait(50), Xdotool({QStringLiteral("click"), QString::number(button)}));
 }
 
 inline const QString kRecognitionMessage =
