@@ -154,6 +154,7 @@ class Monkey:
         self.earlier = []  # the last steps of the runs before
         self.starts = 0
         self.seen = set()  # the captions of the windows clicked
+        self.shown = set()  # the captions of the windows besides the main window that showed
         self.step_count = 0
         self.t0 = time.monotonic()
 
@@ -325,6 +326,8 @@ class Monkey:
         """The program's windows with their geometry."""
         found = []
         for wid in self.program_window_ids():
+            if int(wid) != self.main_window:
+                self.shown.add(self.xdotool("getwindowname", wid).strip())
             shell = self.xdotool("getwindowgeometry", "--shell", wid)
             values = dict(line.split("=", 1) for line in shell.split() if "=" in line)
             try:
@@ -538,7 +541,7 @@ def main():
         return 1
     monkey.cleanup()
     print(f"passed: {monkey.step_count} steps, {monkey.starts} starts of the program; "
-          f"clicked in the windows {sorted(monkey.seen)}", flush=True)
+          f"windows shown besides the main window: {sorted(monkey.shown)}", flush=True)
     return 0
 
 
