@@ -23,7 +23,7 @@ class frmmain : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit frmmain(Launcher& launcher = defaultLauncher(), QWidget* parent = nullptr);
+    explicit frmmain(Launcher& launcher = DefaultLauncher(), QWidget* parent = nullptr);
     ~frmmain() override;
 
     // Which text box the user is working in: 0 neither, 1 the melody box, 2 the key sequence box.
