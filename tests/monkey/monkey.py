@@ -372,6 +372,8 @@ class Monkey:
     def act_access_key(self):
         # Any letter with Alt: the menus' access keys, whatever menus there are, and the rest.
         keys = [f"alt+{self.rng.choice('abcdefghijklmnopqrstuvwxyz')}"]
+        if self.rng.random() < 0.4:  # on to the neighbouring menus
+            keys += [self.rng.choice(["Right", "Left"])] * self.rng.randint(1, 3)
         if self.rng.random() < 0.8:
             keys.append(self.rng.choice("abcdefghijklmnopqrstuvwxyz"))
         if self.rng.random() < 0.3:

@@ -44,17 +44,10 @@ void SetClipboard(const QString& text) {
 
 }  // namespace
 
-class EditCommandsTest : public QObject {
+class EditCommandsTest : public MainWindowTestBase {
     Q_OBJECT
 
 private:
-    RecordingLauncher launcher_;
-    std::unique_ptr<frmmain> window_;
-
-    frmmain& window() { return *window_; }
-    QPlainTextEdit* box(int which) {
-        return Control<QPlainTextEdit>(window(), which == 1 ? "Text1" : "Text2");
-    }
     QListView* list() { return Control<QListView>(window(), "List1"); }
     void run(const QString& command) { Item(window(), command)->trigger(); }
 
@@ -98,10 +91,8 @@ private:
 
 private slots:
     void init() {
-        window_ = std::make_unique<frmmain>(launcher_);
-        window_->show();
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        window_ = ShowWindow(launcher_);
+        QVERIFY(window_ != nullptr);
         SetText(window(), "Text1", kMelody);
         SetText(window(), "Text2", kKeys);
         SetClipboard(kClipboardText);

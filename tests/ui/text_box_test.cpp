@@ -85,18 +85,10 @@ public:
 
 }  // namespace
 
-class TextBoxTest : public QObject {
+class TextBoxTest : public MainWindowTestBase {
     Q_OBJECT
 
 private:
-    RecordingLauncher launcher_;
-    std::unique_ptr<frmmain> window_;
-
-    frmmain& window() { return *window_; }
-    QPlainTextEdit* box(int which) {
-        return Control<QPlainTextEdit>(window(), which == 1 ? "Text1" : "Text2");
-    }
-
     // Focuses the box and selects "8d1" or "2 ".
     bool focusAndSelect(int which) {
         QPlainTextEdit* text = box(which);
@@ -116,10 +108,8 @@ private:
 
 private slots:
     void init() {
-        window_ = std::make_unique<frmmain>(launcher_);
-        window_->show();
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        window_ = ShowWindow(launcher_);
+        QVERIFY(window_ != nullptr);
         SetText(window(), "Text1", kMelody);
         SetText(window(), "Text2", kKeys);
     }

@@ -102,6 +102,31 @@ inline QAction* Item(const frmmain& window, const QString& name) {
     return item;
 }
 
+// A new main window, shown and active, for one test; null when it never became active.
+inline std::unique_ptr<frmmain> ShowWindow(Launcher& launcher) {
+    auto window = std::make_unique<frmmain>(launcher);
+    window->show();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window.get())) return nullptr;
+    return window;
+}
+
+// The melody box (1) or the key sequence box (2).
+inline QPlainTextEdit* Box(const frmmain& window, int which) {
+    return Control<QPlainTextEdit>(window, which == 1 ? "Text1" : "Text2");
+}
+
+// The base of a test class that works on a main window: init() shows it with ShowWindow(),
+// cleanup() drops it.
+class MainWindowTestBase : public QObject {
+protected:
+    RecordingLauncher launcher_;
+    std::unique_ptr<frmmain> window_;
+
+    frmmain& window() { return *window_; }
+    QPlainTextEdit* box(int which) { return Box(window(), which); }
+};
+
 inline QString TextOf(const frmmain& window, const char* box) {
     return Control<QPlainTextEdit>(window, box)->toPlainText();
 }
