@@ -107,8 +107,7 @@ PressResult Composer::Press(char32_t key, bool longPress) {
     }
 }
 
-std::vector<Symbol> ReplayKeys(std::u32string_view keys) {
-    Composer composer;
+void ReplayKeys(Composer& composer, std::u32string_view keys) {
     std::size_t i = 0;
     while (i < keys.size()) {
         const std::size_t start = i;
@@ -128,6 +127,11 @@ std::vector<Symbol> ReplayKeys(std::u32string_view keys) {
         const PressResult result = composer.Press(key, longPress);
         if (result != PressResult::Entered) Reject(WhyNot(result), start);
     }
+}
+
+std::vector<Symbol> ReplayKeys(std::u32string_view keys) {
+    Composer composer;
+    ReplayKeys(composer, keys);
     return composer.symbols();
 }
 

@@ -76,6 +76,10 @@ private:
 // std::invalid_argument on text that is not such key presses and on a press that does nothing.
 std::vector<Symbol> ReplayKeys(std::u32string_view keys);
 
+// The same, pressed on `composer` from where it stands; positions in a message count from the
+// start of `keys`.
+void ReplayKeys(Composer& composer, std::u32string_view keys);
+
 // The pitch of a note in hertz, equal temperament with A4 = 440 Hz: octave 1 starts at C5
 // (523.25 Hz), so a1 is 880 Hz. The composer has no sharp e or b: they sound as plain e and b.
 // 0 for a rest.

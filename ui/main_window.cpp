@@ -25,6 +25,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStringView>
 #include <QStyle>
@@ -34,6 +35,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -72,6 +74,8 @@ constexpr int kFrameGap = kFrame2Top - kFrame1Top - kFrame1Height;
 constexpr int kLabelGap = kLabelTop - kFrame2Top - kFrame2Height;
 
 const QString kNoSelectionMessage = QStringLiteral("No hay ningun texto seleccionado");
+// Made once, so that a Convert short of memory still has its message.
+const QString kRecognitionMessage = QString::fromUtf8(RecognitionError::kMessage);
 
 const QString kNote = QStringLiteral(
     "Nota: la secuencia \"(2)\" significa mantener apretado el botón 2 un rato. Igual para el "
@@ -131,6 +135,38 @@ void ReplaceText(QPlainTextEdit* box, const QString& text) {
     cursor.endEditBlock();
     box->setTextCursor(cursor);
 }
+
+// Rewrites the key sequence box, its history started afresh. The keys of earlier conversions
+// are of no use to undo, and kept for it they would make the history grow with every Convert;
+// what the user does in the box afterwards can be undone as usual.
+void RewriteKeys(QPlainTextEdit* box, const QString& keys) {
+    QTextDocument* document = box->document();
+    document->setUndoRedoEnabled(false);  // drops the history and the texts it kept
+    const auto keepHistory = qScopeGuard([document] { document->setUndoRedoEnabled(true); });
+    ReplaceText(box, keys);
+}
+
+// The busy pointer, from its creation until restore() or its end. A Convert of a long melody
+// runs for a noticeable time on the window's thread, which shows no progress of its own.
+class BusyPointer {
+public:
+    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { restore(); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+
+    void restore() noexcept {
+        if (!shown_) return;
+        shown_ = false;
+        try {
+            QGuiApplication::restoreOverrideCursor();
+        } catch (...) {
+        }
+    }
+
+private:
+    bool shown_ = true;
+};
 
 // The selection as the clipboard should get it: paragraph and line separators become '\n'.
 QString SelectedText(const QTextCursor& cursor) {
@@ -342,43 +378,70 @@ void frmmain::showCritical(const QString& text) {
 
 // ---- Tools ----
 
-void frmmain::mnutoolsconvert_Click() {
-    tokens_->clear();
-    ReplaceText(Text2, QString());
+void frmmain::mnutoolsconvert_Click() { Convert(); }
 
-    const QString melody = Text1->document()->toRawText();
-    ConversionResult result = ConvertMelody(MelodyTextOf(melody));
-
-    const QString normalised = QString::fromStdU32String(result.normalisedText);
-    if (melody != normalised) ReplaceText(Text1, normalised);
-
-    // Where the failing token lies in the normalised text, whose tokens are cut at every space.
-    qsizetype failedStart = -1;
+// Any failure inside the command ends as the recognition message: a melody the notation does not
+// allow, and the machine running out of memory, whether inside the conversion or while the
+// window turns texts back and forth and fills its boxes. The melody box then holds what the user
+// typed or its normalised text, never a part of either.
+std::optional<ConversionResult> frmmain::Convert() {
+    ConversionResult result;
+    qsizetype failedStart = -1;  // where the failing token lies in the normalised text
     qsizetype failedLength = 0;
-    if (result.failed && result.failedToken < result.tokens.size()) {
-        std::size_t index = 0;
-        for (const QStringView token : QStringView(normalised).tokenize(u' ')) {
-            if (index++ == result.failedToken) {
-                failedStart = token.data() - normalised.constData();
-                failedLength = token.size();
-                break;
+    {
+        std::optional<BusyPointer> busy;
+        try {
+            busy.emplace();
+            tokens_->clear();
+            RewriteKeys(Text2, QString());
+
+            const QString melody = Text1->document()->toRawText();
+            result = ConvertMelody(MelodyTextOf(melody));
+            // A conversion that ran out of memory before its tokens may lack the normalised
+            // text: the melody box keeps what it holds.
+            if (!result.tokens.empty()) {
+                // Both texts are made before the melody box changes.
+                const QString normalised = QString::fromStdU32String(result.normalisedText);
+                const QString keys = QString::fromStdU32String(result.keys);
+                // The normalised text's tokens are cut at every space.
+                if (result.failed && result.failedToken < result.tokens.size()) {
+                    std::size_t index = 0;
+                    for (const QStringView token : QStringView(normalised).tokenize(u' ')) {
+                        if (index++ == result.failedToken) {
+                            failedStart = token.data() - normalised.constData();
+                            failedLength = token.size();
+                            break;
+                        }
+                    }
+                }
+                if (melody != normalised) ReplaceText(Text1, normalised);
+                tokens_->setTokens(result.tokens);  // a copy: the caller gets the whole result
+                RewriteKeys(Text2, keys);
             }
+        } catch (...) {
+            result.failed = true;
+            failedStart = -1;
         }
-    }
-    tokens_->setTokens(std::move(result.tokens));
+    }  // the busy pointer goes before the message shows
+    if (!result.failed) return result;
 
-    ReplaceText(Text2, QString::fromStdU32String(result.keys));
-    if (!result.failed) return;
-
-    showCritical(QString::fromUtf8(RecognitionError::kMessage));
-    ReplaceText(Text2, QString());
-    if (failedStart >= 0) {
-        QTextCursor cursor(Text1->document());
-        cursor.setPosition(static_cast<int>(failedStart));
-        cursor.setPosition(static_cast<int>(failedStart + failedLength), QTextCursor::KeepAnchor);
-        Text1->setTextCursor(cursor);
-        Text1->ensureCursorVisible();
+    try {
+        showCritical(kRecognitionMessage);
+    } catch (...) {  // not even the message could be had
     }
+    try {
+        RewriteKeys(Text2, QString());
+        if (failedStart >= 0) {
+            QTextCursor cursor(Text1->document());
+            cursor.setPosition(static_cast<int>(failedStart));
+            cursor.setPosition(static_cast<int>(failedStart + failedLength),
+                               QTextCursor::KeepAnchor);
+            Text1->setTextCursor(cursor);
+            Text1->ensureCursorVisible();
+        }
+    } catch (...) {  // out of memory again: the boxes stay as they are
+    }
+    return std::nullopt;
 }
 
 // ---- File ----
@@ -398,8 +461,8 @@ void frmmain::mnufileext_Click() {
 // ---- Edit ----
 
 void frmmain::mnuediterase_Click() {
-    ReplaceText(Text1, QString());
-    ReplaceText(Text2, QString());
+    ReplaceText(Text1, QString());  // Ctrl+Z in the melody box brings the melody back
+    RewriteKeys(Text2, QString());
 }
 
 QPlainTextEdit* frmmain::focusedBox() const {

@@ -2,8 +2,11 @@
 
 #include <ui/launcher.h>
 
+#include <conversion/melody_conversion.h>
+
 #include <QMainWindow>
 #include <cstdint>
+#include <optional>
 
 class QAction;
 class QGroupBox;
@@ -28,6 +31,10 @@ public:
 
     // Which text box the user is working in: 0 neither, 1 the melody box, 2 the key sequence box.
     std::uint8_t selFocus() const { return SelFocus; }
+
+    // Does exactly what "&Convertir" does (boxes, token list, message on failure, failing token
+    // selected). Returns the conversion's result on success, nothing on failure.
+    std::optional<ConversionResult> Convert();
 
     // The command handlers, one per menu item; the menu items call them.
     void mnutoolsconvert_Click();

@@ -50,6 +50,17 @@ TEST(ReplayKeys, EntersWhatTheKeysSay) {
     }
 }
 
+// Keys replayed in pieces on one composer carry its state over: 8 and * act on the symbol of the
+// piece before, and the current duration and octave go on.
+TEST(ReplayKeys, OnAComposerGoesOnFromWhereItStands) {
+    Composer composer;
+    ReplayKeys(composer, Keys("1 8 *"));
+    ReplayKeys(composer, Keys("8 #"));
+    ReplayKeys(composer, Keys("0 2"));
+    EXPECT_EQ(composer.symbols(), SymbolsOfMelody(U"16#c2 16- 16d2"));
+    EXPECT_THROW(ReplayKeys(composer, Keys("0 #")), std::invalid_argument);
+}
+
 TEST(ReplayKeys, RejectsWhatIsNoKeyPressOrHasNothingToActOn) {
     const std::u32string_view cases[] = {
         U"8 ",         U"9 ",       U"* ",  U"# ",    U"0 * ",   U"0 # ", U"1 # # ",  U"1 9 9 9 ",
