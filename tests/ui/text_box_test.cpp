@@ -130,16 +130,19 @@ private slots:
         QTest::addColumn<int>("held");  // -1: no data object at all
         QTest::addColumn<bool>("canInsert");
         QTest::addColumn<QString>("after");
-        QTest::newRow("no data object") << -1 << false << "8c1  8e1";
-        QTest::newRow("no format") << int(Held::NoFormat) << false << "8c1  8e1";
-        QTest::newRow("HTML and a picture, no text") << int(Held::NoText) << false << "8c1  8e1";
-        QTest::newRow("text") << int(Held::Text) << true << "8c1 4.#f2  8e1";
+        QTest::addColumn<int>("caret");  // after what was inserted
+        QTest::newRow("no data object") << -1 << false << "8c1  8e1" << 4;
+        QTest::newRow("no format") << int(Held::NoFormat) << false << "8c1  8e1" << 4;
+        QTest::newRow("HTML and a picture, no text")
+            << int(Held::NoText) << false << "8c1  8e1" << 4;
+        QTest::newRow("text") << int(Held::Text) << true << "8c1 4.#f2  8e1" << 10;
     }
 
     void insertFromMimeData() {
         QFETCH(int, held);
         QFETCH(bool, canInsert);
         QFETCH(QString, after);
+        QFETCH(int, caret);
         const std::unique_ptr<QMimeData> data(held < 0 ? nullptr : NewData(Held(held)));
 
         OpenTextBox text;
@@ -152,7 +155,7 @@ private slots:
         QCOMPARE(text.canInsertFromMimeData(data.get()), canInsert);
         text.insertFromMimeData(data.get());
         QCOMPARE(text.toPlainText(), after);
-        QCOMPARE(text.textCursor().position(), kSelectionStart + after.size() - 8);
+        QCOMPARE(text.textCursor().position(), caret);
         text.undo();  // the paste is one step
         QCOMPARE(text.toPlainText(), kMelody);
     }
