@@ -15,6 +15,7 @@ first; a failure prints the steps since the program last started, the program's 
 leaves a screenshot.
 
 Usage: monkey.py PROGRAM [--seconds N] [--seed N] [--suppressions FILE] [--work-dir DIR]
+                 [--shot PNG] [--verbose]
 TECLORIA_MONKEY_SEED and TECLORIA_MONKEY_SECONDS set the seed and the length as well.
 """
 
@@ -163,6 +164,8 @@ class Monkey:
     def log_step(self, text):
         self.step_count += 1
         self.steps.append(f"{time.monotonic() - self.t0:7.2f}s #{self.step_count} {text}")
+        if self.args.verbose:
+            print(self.steps[-1], flush=True)
 
     def run(self, *command, check=False, timeout=10, **kw):
         return subprocess.run(command, env=self.env, stdout=subprocess.PIPE,
@@ -526,6 +529,7 @@ def main():
     parser.add_argument("--suppressions", help="LeakSanitizer suppression file")
     parser.add_argument("--work-dir", help="keep logs here (default: a scratch folder)")
     parser.add_argument("--shot", help="screenshot to take on a failure")
+    parser.add_argument("--verbose", action="store_true", help="print every step as it is made")
     args = parser.parse_args()
     args.program = os.path.abspath(args.program)
     if args.suppressions:
