@@ -4,7 +4,6 @@
 //   <build dir>/bench/tecloria_ui_bench      (offscreen unless QT_QPA_PLATFORM says otherwise)
 
 #include <benchmark/benchmark.h>
-#include <ui/demo_melodies.h>
 #include <ui/main_window.h>
 
 #include <malloc.h>
@@ -14,27 +13,12 @@
 #include <QListView>
 #include <QPlainTextEdit>
 
+#include "long_melody.h"
+#include "qt_benchmark_main.h"
+
 namespace {
 
-// The demo melodies one after another, their tokens repeated until the melody holds `tokens`
-// tokens or reaches `characters` characters, whichever comes first. It converts cleanly.
-QString LongMelody(std::size_t tokens, qsizetype characters) {
-    QStringList pool;
-    for (const tecloria::DemoMelody& demo : tecloria::DemoMelodies()) {
-        pool << QString::fromUtf16(demo.notes.data(), static_cast<qsizetype>(demo.notes.size()))
-                    .split(QLatin1Char(' '));
-    }
-    QString melody;
-    melody.reserve(characters + 8);
-    for (std::size_t i = 0; i < tokens; ++i) {
-        const QString& token =
-            pool[static_cast<qsizetype>(i % static_cast<std::size_t>(pool.size()))];
-        if (melody.size() + token.size() + 1 > characters) break;
-        if (!melody.isEmpty()) melody += QLatin1Char(' ');
-        melody += token;
-    }
-    return melody;
-}
+using tecloria::bench::LongMelody;
 
 void ConvertInWindow(benchmark::State& state, const QString& melody) {
     tecloria::frmmain window;
@@ -122,12 +106,4 @@ BENCHMARK(BM_HeapAfterRepeatedConverts)->Unit(benchmark::kSecond)->Iterations(1)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return tecloria::bench::RunWindowBenchmarks(argc, argv); }

@@ -1,17 +1,23 @@
+#include <composer/composer.h>
 #include <conversion/melody_conversion.h>
+#include <sound/sounding_tokens.h>
 #include <ui/about_box.h>
 #include <ui/build_config.h>
 #include <ui/control_names.h>
 #include <ui/demo_melodies.h>
 #include <ui/focus_frame.h>
 #include <ui/main_window.h>
+#include <ui/melody_player.h>
 #include <ui/text_box.h>
 #include <ui/token_list_model.h>
 #include <ui/twips.h>
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
+#include <QColor>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
@@ -27,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStringView>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
@@ -35,9 +42,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <exception>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace tecloria {
 
@@ -124,6 +133,32 @@ std::u32string MelodyTextOf(QString boxText) {
     return boxText.toStdU32String();
 }
 
+// Scrolls a box so that the text from `start` to `end` is in view, leaving its caret where it is.
+void ShowWithoutCaret(QPlainTextEdit* box, int start, int end) {
+    QScrollBar* bar = box->verticalScrollBar();
+    const int height = box->viewport()->height();
+    const int line = std::max(1, box->fontMetrics().lineSpacing());
+    QTextCursor first(box->document());
+    first.setPosition(start);
+    QTextCursor last(box->document());
+    last.setPosition(end);
+    // The bar counts lines: a first jump by the distance in lines, then line by line.
+    for (int step = 0; step < 64; ++step) {
+        const int top = box->cursorRect(first).top();
+        const int bottom = box->cursorRect(last).bottom();
+        int lines = 0;
+        if (top < 0) {
+            lines = step == 0 ? top / line - 1 : -1;
+        } else if (bottom > height && top > 0) {
+            lines = step == 0 ? (bottom - height) / line + 1 : 1;
+        }
+        const int before = bar->value();
+        if (lines == 0) return;
+        bar->setValue(before + lines);
+        if (bar->value() == before) return;
+    }
+}
+
 // Replaces the whole text of a box as one edit, so that Ctrl+Z brings the old text back.
 void ReplaceText(QPlainTextEdit* box, const QString& text) {
     QTextDocument* document = box->document();
@@ -190,13 +225,16 @@ frmmain::frmmain(Launcher& launcher, QWidget* parent)
       launcher_(&launcher) {
     setObjectName(QStringLiteral("frmmain"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/tecloria.png")));
+    player_ = new MelodyPlayer(this);
     createControls();
     createMenus();
     placeControls();
     Form_Load();
 }
 
-frmmain::~frmmain() = default;
+// The player goes first: an output, as it closes, may still deliver events, which the window's
+// controls must be there to take.
+frmmain::~frmmain() { delete player_; }
 
 void frmmain::createControls() {
     auto* client = new QWidget(this);
@@ -259,6 +297,10 @@ void frmmain::createControls() {
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
+    connect(Text1->document(), &QTextDocument::contentsChanged, this, [this] {
+        if (!heardTokens_.empty() || !heardSelection_.isEmpty()) forgetHeardTokens();
+    });
+
     setTabOrder(List1, Text1);
     setTabOrder(Text1, Text2);
     List1->setFocus(Qt::OtherFocusReason);
@@ -310,6 +352,34 @@ void frmmain::createMenus() {
     QMenu* mnutools = addMenu(bar, QStringLiteral("mnutools"), QStringLiteral("&Herramientas"));
     connect(addItem(mnutools, QStringLiteral("mnutoolsconvert"), QStringLiteral("&Convertir")),
             &QAction::triggered, this, &frmmain::mnutoolsconvert_Click);
+    addLine(mnutools, QStringLiteral("line5"));
+    mnutoolslisten =
+        addItem(mnutools, QStringLiteral("mnutoolslisten"), QStringLiteral("&Escuchar"));
+    connect(mnutoolslisten, &QAction::triggered, this, &frmmain::mnutoolslisten_Click);
+    mnutoolsstop = addItem(mnutools, QStringLiteral("mnutoolsstop"), QStringLiteral("&Detener"));
+    connect(mnutoolsstop, &QAction::triggered, this, &frmmain::mnutoolsstop_Click);
+    QMenu* mnutoolstempo =
+        addMenu(mnutools, QStringLiteral("mnutoolstempo"), QStringLiteral("&Tempo"));
+    tempoChoices_ = new QActionGroup(mnutoolstempo);
+    tempoChoices_->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    for (std::size_t index = 0; index < composer::kTempos.size(); ++index) {
+        const int choice = composer::kTempos[index];
+        QAction* item = addItem(mnutoolstempo, QStringLiteral("mnutempo%1").arg(index),
+                                QStringLiteral("%1 ppm").arg(choice));
+        item->setCheckable(true);
+        item->setChecked(choice == tempo_);
+        item->setData(choice);
+        tempoChoices_->addAction(item);
+        connect(item, &QAction::triggered, this, [this, choice] { setTempo(choice); });
+    }
+
+    // "&Escuchar" wants a sound output; whether there is one is asked again as the menu opens.
+    mnutoolslisten->setEnabled(player_->available());
+    mnutoolsstop->setEnabled(false);
+    connect(player_, &MelodyPlayer::availableChanged, mnutoolslisten, &QAction::setEnabled);
+    connect(player_, &MelodyPlayer::playingChanged, mnutoolsstop, &QAction::setEnabled);
+    connect(mnutools, &QMenu::aboutToShow, player_, &MelodyPlayer::available);
+    connect(player_, &MelodyPlayer::heardSymbolChanged, this, &frmmain::showHeardSymbol);
 
     QMenu* mnuhelp = addMenu(bar, QStringLiteral("mnuhelp"), QStringLiteral("&Ayuda"));
     connect(addItem(mnuhelp, QStringLiteral("mnuhelpproblems"),
@@ -444,6 +514,76 @@ std::optional<ConversionResult> frmmain::Convert() {
     return std::nullopt;
 }
 
+void frmmain::mnutoolslisten_Click() {
+    const std::optional<ConversionResult> result = Convert();
+    if (!result) return;
+    forgetHeardTokens();
+    try {
+        std::vector<composer::Symbol> symbols = composer::ReplayKeys(result->keys);
+        const std::vector<std::size_t> sounding = sound::SoundingTokens(result->tokenKeys);
+
+        // Where each symbol's token lies in the melody box, which now holds the normalised text.
+        std::vector<TokenSpan> spans;
+        if (sounding.size() == symbols.size()) {
+            spans.reserve(sounding.size());
+            const QString normalised = QString::fromStdU32String(result->normalisedText);
+            auto next = sounding.begin();
+            std::size_t index = 0;
+            for (const QStringView token : QStringView(normalised).tokenize(u' ')) {
+                if (next == sounding.end()) break;
+                if (index++ != *next) continue;
+                spans.push_back({static_cast<int>(token.data() - normalised.constData()),
+                                 static_cast<int>(token.size())});
+                ++next;
+            }
+            if (spans.size() != sounding.size()) spans.clear();
+        }
+        if (!player_->Play(std::move(symbols), tempo_)) return;
+        heardTokens_ = std::move(spans);
+    } catch (...) {
+        // Keys the composer does not take, or no memory for the sound: nothing plays.
+        player_->Stop();
+    }
+}
+
+void frmmain::mnutoolsstop_Click() { player_->Stop(); }
+
+void frmmain::setTempo(int bpm) {
+    tempo_ = composer::NearestTempo(bpm);
+    if (tempoChoices_ == nullptr) return;
+    for (QAction* item : tempoChoices_->actions()) {
+        if (item->data().toInt() == tempo_) item->setChecked(true);
+    }
+}
+
+// The token being heard is shown in the melody box as an extra selection: the user's caret,
+// selection and text stay as they are.
+void frmmain::showHeardSymbol(std::ptrdiff_t index) {
+    heardSelection_.clear();
+    if (index >= 0 && static_cast<std::size_t>(index) < heardTokens_.size()) {
+        const TokenSpan span = heardTokens_[static_cast<std::size_t>(index)];
+        QTextEdit::ExtraSelection selection;
+        selection.cursor = QTextCursor(Text1->document());
+        selection.cursor.setPosition(span.start);
+        selection.cursor.setPosition(span.start + span.length, QTextCursor::KeepAnchor);
+        selection.format.setBackground(QColor(255, 214, 102));
+        selection.format.setForeground(QColor(Qt::black));
+        heardSelection_ << selection;
+        ShowWithoutCaret(Text1, span.start, span.start + span.length);
+    }
+    refreshExtraSelections();
+}
+
+// Once the melody box changes, its tokens are no longer where they were when the melody started.
+void frmmain::forgetHeardTokens() {
+    heardTokens_.clear();
+    if (heardSelection_.isEmpty()) return;
+    heardSelection_.clear();
+    refreshExtraSelections();
+}
+
+void frmmain::refreshExtraSelections() { Text1->setExtraSelections(heardSelection_); }
+
 // ---- File ----
 
 void frmmain::mnumelody_Click(int Index) {
@@ -452,8 +592,14 @@ void frmmain::mnumelody_Click(int Index) {
     ReplaceText(Text1, QString::fromUtf16(notes.data(), static_cast<qsizetype>(notes.size())));
 }
 
+void frmmain::closeEvent(QCloseEvent* event) {
+    player_->Stop();  // the sound ends with the window
+    QMainWindow::closeEvent(event);
+}
+
 void frmmain::mnufileext_Click() {
     // Ends the program at once: no question, every window closes and the event loop ends.
+    player_->Stop();
     QApplication::closeAllWindows();
     QCoreApplication::exit(0);
 }

@@ -1,14 +1,19 @@
 #pragma once
 
+#include <composer/composer.h>
+#include <conversion/melody_conversion.h>
 #include <ui/launcher.h>
 
-#include <conversion/melody_conversion.h>
-
+#include <QList>
 #include <QMainWindow>
+#include <QTextEdit>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 class QAction;
+class QActionGroup;
 class QGroupBox;
 class QLabel;
 class QListView;
@@ -17,6 +22,7 @@ class QPlainTextEdit;
 
 namespace tecloria {
 
+class MelodyPlayer;
 class TokenListModel;
 
 // The program's one window: the melody box, the key sequence box, the token list beyond the right
@@ -46,9 +52,17 @@ public:
     void mnueditcut_Click();
     void mnueditcopy_Click();
     void mnueditpaste_Click();
+    void mnutoolslisten_Click();
+    void mnutoolsstop_Click();
+
+    // The tempo "&Escuchar" plays at, in beats per minute: one of the "&Tempo" choices. setTempo
+    // chooses the one nearest to `bpm`.
+    int tempo() const { return tempo_; }
+    void setTempo(int bpm);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Form_Load();
@@ -57,6 +71,10 @@ private:
     void placeControls();
     QPlainTextEdit* focusedBox() const;
     void showCritical(const QString& text);
+    void showHeardSymbol(std::ptrdiff_t index);
+    void forgetHeardTokens();
+    // Gives each text box the extra selections of every source (the token being heard ...).
+    void refreshExtraSelections();
 
     Launcher* launcher_;
     std::uint8_t SelFocus = 0;
@@ -68,6 +86,20 @@ private:
     QListView* List1 = nullptr;
     TokenListModel* tokens_ = nullptr;
     QLabel* Label1 = nullptr;
+
+    // "&Escuchar": the player, the tempo, and where in Text1 the token of each symbol lies while
+    // a melody plays (empty once the text has changed).
+    struct TokenSpan {
+        int start = 0;
+        int length = 0;
+    };
+    MelodyPlayer* player_ = nullptr;
+    int tempo_ = composer::kDefaultTempo;
+    QAction* mnutoolslisten = nullptr;
+    QAction* mnutoolsstop = nullptr;
+    QActionGroup* tempoChoices_ = nullptr;
+    std::vector<TokenSpan> heardTokens_;
+    QList<QTextEdit::ExtraSelection> heardSelection_;  // in Text1
 };
 
 }  // namespace tecloria

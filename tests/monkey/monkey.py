@@ -233,6 +233,9 @@ class Monkey:
         env["ASAN_OPTIONS"] = "detect_leaks=1:halt_on_error=1:abort_on_error=0:exitcode=99"
         env["UBSAN_OPTIONS"] = "print_stacktrace=1:halt_on_error=1"
         env["LSAN_OPTIONS"] = (f"suppressions={supp}:" if supp else "") + "print_suppressions=0"
+        # No sound server: listening finds none, and neither reaches the desktop's nor starts one.
+        env["PULSE_SERVER"] = "unix:" + os.path.join(self.work, "no-sound-server", "native")
+        env["PULSE_CLIENTCONFIG"] = "/dev/null"
         return env
 
     def start_app(self):

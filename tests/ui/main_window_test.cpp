@@ -104,7 +104,13 @@ private slots:
         QTest::newRow("mnuedit") << "mnuedit"
                                  << QStringList{"mnueditcut", "mnueditcopy", "mnueditpaste",
                                                 "line2", "mnuediterase"};
-        QTest::newRow("mnutools") << "mnutools" << QStringList{"mnutoolsconvert"};
+        QTest::newRow("mnutools") << "mnutools"
+                                  << QStringList{"mnutoolsconvert", "line5", "mnutoolslisten",
+                                                 "mnutoolsstop", "mnutoolstempo"};
+        QTest::newRow("mnutoolstempo")
+            << "mnutoolstempo"
+            << QStringList{"mnutempo0", "mnutempo1", "mnutempo2", "mnutempo3", "mnutempo4",
+                           "mnutempo5", "mnutempo6", "mnutempo7", "mnutempo8"};
         QTest::newRow("mnuhelp") << "mnuhelp"
                                  << QStringList{"mnuhelpproblems", "line3", "mnuhelpabout"};
     }
