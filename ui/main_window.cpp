@@ -10,6 +10,7 @@
 #include <ui/import_dialog.h>
 #include <ui/main_window.h>
 #include <ui/melody_player.h>
+#include <ui/text_box.h>
 #include <ui/token_list_model.h>
 #include <ui/twips.h>
 
@@ -260,7 +261,7 @@ void frmmain::createControls() {
     NameControl(Frame1, QStringLiteral("Frame1"), QStringLiteral("Código de la melodía"),
                 QStringLiteral("Marco con la caja de la melodía"));
 
-    Text1 = new QPlainTextEdit(Frame1);
+    Text1 = new TextBox(Frame1);
     NameControl(Text1, QStringLiteral("Text1"), QStringLiteral("Melodía"),
                 QStringLiteral("Escriba o pegue aquí la melodía, por ejemplo 8#f2 4.e2 16-, y "
                                "elija Herramientas, Convertir"));
@@ -269,7 +270,7 @@ void frmmain::createControls() {
     NameControl(Frame2, QStringLiteral("Frame2"), QStringLiteral("Secuencia de botones"),
                 QStringLiteral("Marco con la secuencia de botones"));
 
-    Text2 = new QPlainTextEdit(Frame2);
+    Text2 = new TextBox(Frame2);
     NameControl(Text2, QStringLiteral("Text2"), QStringLiteral("Secuencia de botones"),
                 QStringLiteral("Los botones del teclado que introducen la melodía en el "
                                "compositor del teléfono, separados por espacios"));

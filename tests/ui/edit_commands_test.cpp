@@ -10,7 +10,6 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextCursor>
@@ -43,33 +42,12 @@ void SetClipboard(const QString& text) {
     }
 }
 
-bool OnRealXServer() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
-
-// Runs xdotool against the test's X server: real key presses and pointer clicks.
-bool Xdotool(const QStringList& arguments) {
-    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
-}
-
-bool XdotoolClick(const QWidget* widget, QPoint at) {
-    const QPoint global = widget->mapToGlobal(at);
-    return Xdotool({QStringLiteral("mousemove"), QString::number(global.x()),
-                    QString::number(global.y())}) &&
-           (QTest::qWait(50), Xdotool({QStringLiteral("click"), QStringLiteral("1")}));
-}
-
 }  // namespace
 
-class EditCommandsTest : public QObject {
+class EditCommandsTest : public MainWindowTestBase {
     Q_OBJECT
 
 private:
-    RecordingLauncher launcher_;
-    std::unique_ptr<frmmain> window_;
-
-    frmmain& window() { return *window_; }
-    QPlainTextEdit* box(int which) {
-        return Control<QPlainTextEdit>(window(), which == 1 ? "Text1" : "Text2");
-    }
     QListView* list() { return Control<QListView>(window(), "List1"); }
     void run(const QString& command) { Item(window(), command)->trigger(); }
 
@@ -113,10 +91,8 @@ private:
 
 private slots:
     void init() {
-        window_ = std::make_unique<frmmain>(launcher_);
-        window_->show();
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        window_ = ShowWindow(launcher_);
+        QVERIFY(window_ != nullptr);
         SetText(window(), "Text1", kMelody);
         SetText(window(), "Text2", kKeys);
         SetClipboard(kClipboardText);

@@ -51,23 +51,17 @@ int RunEventLoopAfter(QObject* context, std::function<void()> step) {
 
 }  // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public MainWindowTestBase {
     Q_OBJECT
 
 private:
-    RecordingLauncher launcher_;
-    std::unique_ptr<frmmain> window_;
-
-    frmmain& window() { return *window_; }
     void convert() { Item(window(), QStringLiteral("mnutoolsconvert"))->trigger(); }
 
 private slots:
     void init() {
         launcher_.targets.clear();
-        window_ = std::make_unique<frmmain>(launcher_);
-        window_->show();
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        window_ = ShowWindow(launcher_);
+        QVERIFY(window_ != nullptr);
     }
 
     void cleanup() { window_.reset(); }

@@ -13,6 +13,7 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
@@ -101,6 +102,31 @@ inline QAction* Item(const frmmain& window, const QString& name) {
     return item;
 }
 
+// A new main window, shown and active, for one test; null when it never became active.
+inline std::unique_ptr<frmmain> ShowWindow(Launcher& launcher) {
+    auto window = std::make_unique<frmmain>(launcher);
+    window->show();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window.get())) return nullptr;
+    return window;
+}
+
+// The melody box (1) or the key sequence box (2).
+inline QPlainTextEdit* Box(const frmmain& window, int which) {
+    return Control<QPlainTextEdit>(window, which == 1 ? "Text1" : "Text2");
+}
+
+// The base of a test class that works on a main window: init() shows it with ShowWindow(),
+// cleanup() drops it.
+class MainWindowTestBase : public QObject {
+protected:
+    RecordingLauncher launcher_;
+    std::unique_ptr<frmmain> window_;
+
+    frmmain& window() { return *window_; }
+    QPlainTextEdit* box(int which) { return Box(window(), which); }
+};
+
 inline QString TextOf(const frmmain& window, const char* box) {
     return Control<QPlainTextEdit>(window, box)->toPlainText();
 }
@@ -117,6 +143,21 @@ inline QStringList TokensOf(const frmmain& window) {
 // Replaces a box's text the way a paste would, '\n' between lines.
 inline void SetText(const frmmain& window, const char* box, const QString& text) {
     Control<QPlainTextEdit>(window, box)->setPlainText(text);
+}
+
+inline bool OnRealXServer() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+// Runs xdotool against the test's X server: real key presses and pointer clicks.
+inline bool Xdotool(const QStringList& arguments) {
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
+// A real click of the pointer button (1 left, 2 middle, 3 right) at a point of a widget.
+inline bool XdotoolClick(const QWidget* widget, QPoint at, int button = 1) {
+    const QPoint global = widget->mapToGlobal(at);
+    return Xdotool({QStringLiteral("mousemove"), QString::number(global.x()),
+                    QString::number(global.y())}) &&
+           (QTest::qWait(50), Xdotool({QStringLiteral("click"), QString::number(button)}));
 }
 
 inline const QString kRecognitionMessage =
