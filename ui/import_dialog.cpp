@@ -2,6 +2,7 @@
 #include <ui/control_names.h>
 #include <ui/focus_frame.h>
 #include <ui/import_dialog.h>
+#include <ui/text_box.h>
 #include <ui/twips.h>
 
 #include <QClipboard>
@@ -60,7 +61,7 @@ void frmImport::createControls() {
     Label1 = new QLabel(QStringLiteral("&Pegue aquí un tono RTTTL o un código de teclas:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
 
-    Text1 = new QPlainTextEdit(this);
+    Text1 = new TextBox(this);
     NameControl(Text1, QStringLiteral("Text1"), QStringLiteral("Tono o código de teclas"),
                 QStringLiteral("El tono RTTTL o el código de teclas que se importa"));
     Text1->setTabChangesFocus(true);
@@ -77,7 +78,7 @@ void frmImport::createControls() {
 
     Label3 = new QLabel(QStringLiteral("&Notación:"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
-    Text2 = new QPlainTextEdit(this);
+    Text2 = new TextBox(this);
     NameControl(Text2, QStringLiteral("Text2"), QStringLiteral("Notación"),
                 QStringLiteral("La melodía en la notación de Tecloria, tal como irá a la caja de "
                                "la melodía"));

@@ -106,6 +106,20 @@ private slots:
         QVERIFY(summary().startsWith(QStringLiteral("Pegue un tono RTTTL")));
     }
 
+    // A clipboard whose data has no format at all (what X hands over when nothing owns it) must
+    // not bring the dialog down when it is pasted into the box: the selection goes, nothing else.
+    void pasteOfDataWithoutAnyFormatTakesNothing() {
+        QGuiApplication::clipboard()->clear();
+        open();
+        text1()->setPlainText(QStringLiteral("4c1"));
+        text1()->selectAll();
+        QGuiApplication::clipboard()->setMimeData(new QMimeData);
+        QTest::keyClick(text1(), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(text1(), Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(text1()->toPlainText(), QString());
+        QVERIFY(!ok()->isEnabled());
+    }
+
     void followsWhatIsPasted_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("summary");
