@@ -30,25 +30,11 @@ std::vector<std::size_t> NoteLengthsAt(std::u32string_view text) {
     return lengths;
 }
 
+// The note's name: the function of its key (c d e f g a b on keys 1 to 7).
 std::string_view NoteName(char32_t letter) {
-    switch (letter) {
-        case U'c':
-            return "do";
-        case U'd':
-            return "re";
-        case U'e':
-            return "mi";
-        case U'f':
-            return "fa";
-        case U'g':
-            return "sol";
-        case U'a':
-            return "la";
-        case U'b':
-            return "si";
-        default:
-            return "";
-    }
+    const std::size_t index = std::u32string_view(U"cdefgab").find(letter);
+    if (index == std::u32string_view::npos) return "";
+    return KeyFunction(static_cast<char32_t>(U'1' + index));
 }
 
 // "«8c1» (elemento 3)"
