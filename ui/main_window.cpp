@@ -1,7 +1,9 @@
 #include <conversion/melody_conversion.h>
+#include <guide/token_keys.h>
 #include <ui/about_box.h>
 #include <ui/build_config.h>
 #include <ui/demo_melodies.h>
+#include <ui/guide_window.h>
 #include <ui/main_window.h>
 
 #include <QAbstractListModel>
@@ -21,6 +23,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QTextCursor>
@@ -262,6 +265,12 @@ void frmmain::createControls() {
     Label1->setAccessibleName(QStringLiteral("Nota"));
     Label1->setAccessibleDescription(kNote);
 
+    // Any change to a box's text may part it from the melody the guide follows.
+    connect(Text1->document(), &QTextDocument::contentsChanged, this,
+            [this] { text1Changed_ = true; });
+    connect(Text2->document(), &QTextDocument::contentsChanged, this,
+            [this] { text2Changed_ = true; });
+
     setTabOrder(List1, Text1);
     setTabOrder(Text1, Text2);
     List1->setFocus(Qt::OtherFocusReason);
@@ -314,6 +323,10 @@ void frmmain::createMenus() {
     QMenu* mnutools = addMenu(bar, QStringLiteral("mnutools"), QStringLiteral("&Herramientas"));
     connect(addItem(mnutools, QStringLiteral("mnutoolsconvert"), QStringLiteral("&Convertir")),
             &QAction::triggered, this, &frmmain::mnutoolsconvert_Click);
+    addLine(mnutools, QStringLiteral("line5"));
+    connect(
+        addItem(mnutools, QStringLiteral("mnutoolsguide"), QStringLiteral("&Guía paso a paso...")),
+        &QAction::triggered, this, &frmmain::mnutoolsguide_Click);
 
     QMenu* mnuhelp = addMenu(bar, QStringLiteral("mnuhelp"), QStringLiteral("&Ayuda"));
     connect(addItem(mnuhelp, QStringLiteral("mnuhelpproblems"),
@@ -378,7 +391,7 @@ void frmmain::showCritical(const QString& text) {
 
 // ---- Tools ----
 
-void frmmain::mnutoolsconvert_Click() {
+std::optional<ConversionResult> frmmain::Convert() {
     tokens_->clear();
     ReplaceText(Text2, QString());
 
@@ -398,10 +411,10 @@ void frmmain::mnutoolsconvert_Click() {
         }
         failedLength = Utf16Length(result.tokens[result.failedToken]);
     }
-    tokens_->setTokens(std::move(result.tokens));
+    tokens_->setTokens(result.tokens);
 
     ReplaceText(Text2, QString::fromStdU32String(result.keys));
-    if (!result.failed) return;
+    if (!result.failed) return result;
 
     showCritical(QString::fromUtf8(RecognitionError::kMessage));
     ReplaceText(Text2, QString());
@@ -412,6 +425,128 @@ void frmmain::mnutoolsconvert_Click() {
         Text1->setTextCursor(cursor);
         Text1->ensureCursorVisible();
     }
+    return std::nullopt;
+}
+
+void frmmain::mnutoolsconvert_Click() { Convert(); }
+
+void frmmain::mnutoolsguide_Click() {
+    std::optional<ConversionResult> result = Convert();
+    if (!result) return;
+
+    // The boxes hold the conversion's texts now.
+    guideText1_ = Text1->document()->toRawText();
+    guideText2_ = Text2->document()->toRawText();
+    text1Changed_ = text2Changed_ = false;
+    text1HoldsGuide_ = text2HoldsGuide_ = true;
+    guideTokenStarts_.clear();
+    guideTokenStarts_.reserve(result->tokens.size());
+    qsizetype start = 0;
+    for (const std::u32string& token : result->tokens) {
+        guideTokenStarts_.push_back(static_cast<int>(std::min<qsizetype>(start, 0x7fffffff)));
+        start += Utf16Length(token) + 1;
+    }
+
+    // STAND-IN for result->tokenKeys until the conversion reports it.
+    const std::vector<guide::KeySpan> tokenKeys = guide::TokenKeySpans(*result);
+
+    const bool opening = guide_ == nullptr || !guide_->isVisible();
+    if (guide_ == nullptr) {
+        guide_ = new frmGuide(this);
+        connect(guide_, &frmGuide::positionChanged, this, &frmmain::updateGuideSelections);
+        connect(guide_, &frmGuide::closed, this, [this] {
+            guideOpen_ = false;
+            updateGuideSelections();
+        });
+    }
+    guide_->setMelody(std::move(*result), tokenKeys);
+    if (opening) placeGuide();
+    guideOpen_ = true;
+    guide_->show();
+    guide_->raise();
+    guide_->activateWindow();
+    updateGuideSelections();
+}
+
+// Beside the main window, on its right where the screen has room, else on its left.
+void frmmain::placeGuide() {
+    guide_->adjustSize();
+    const QRect main = frameGeometry();
+    const QSize size = guide_->size();
+    constexpr int kGap = 8;
+    int x = main.right() + 1 + kGap;
+    int y = main.top();
+    if (const QScreen* screen = this->screen()) {
+        const QRect available = screen->availableGeometry();
+        if (x + size.width() > available.right() + 1) x = main.left() - kGap - size.width();
+        x = std::clamp(x, available.left(),
+                       std::max(available.left(), available.right() + 1 - size.width()));
+        y = std::clamp(y, available.top(),
+                       std::max(available.top(), available.bottom() + 1 - size.height()));
+    }
+    guide_->move(x, y);
+}
+
+namespace {
+
+// A mark over [from, to) of a box, in the box's highlight colour, with the view scrolled to show
+// it; the caret and the selection stay as they are.
+QTextEdit::ExtraSelection Mark(QPlainTextEdit* box, int from, int to) {
+    QTextEdit::ExtraSelection mark;
+    mark.cursor = QTextCursor(box->document());
+    mark.cursor.setPosition(from);
+    mark.cursor.setPosition(to, QTextCursor::KeepAnchor);
+    QColor colour = box->palette().color(QPalette::Highlight);
+    colour.setAlpha(90);
+    mark.format.setBackground(colour);
+    mark.format.setFontUnderline(true);
+
+    QTextCursor at(box->document());
+    at.setPosition(from);
+    const QRect shown = box->viewport()->rect();
+    const QRect where = box->cursorRect(at);
+    if (!shown.contains(where)) {
+        const int line = std::max(1, box->fontMetrics().lineSpacing());
+        QScrollBar* bar = box->verticalScrollBar();
+        bar->setValue(bar->value() + (where.center().y() - shown.height() / 2) / line);
+    }
+    return mark;
+}
+
+}  // namespace
+
+void frmmain::updateGuideSelections() {
+    guideSelections1_.clear();
+    guideSelections2_.clear();
+    if (guide_ != nullptr && guideOpen_ && !guide_->steps().empty()) {
+        const guide::GuideSteps& steps = guide_->steps();
+        const std::size_t token = steps.step(guide_->currentStep()).token;
+        if (text1Changed_) {
+            text1HoldsGuide_ = Text1->document()->toRawText() == guideText1_;
+            text1Changed_ = false;
+        }
+        if (text2Changed_) {
+            text2HoldsGuide_ = Text2->document()->toRawText() == guideText2_;
+            text2Changed_ = false;
+        }
+        if (text1HoldsGuide_ && token < guideTokenStarts_.size()) {
+            const int from = guideTokenStarts_[token];
+            const int length = static_cast<int>(Utf16Length(steps.tokens()[token]));
+            guideSelections1_ << Mark(Text1, from, from + length);
+        }
+        const guide::KeySpan keys = steps.keysOfToken(token);
+        if (text2HoldsGuide_ && keys.end > keys.begin) {
+            // The keys without the space after the last of them.
+            guideSelections2_ << Mark(Text2, static_cast<int>(keys.begin),
+                                      static_cast<int>(keys.end - 1));
+        }
+    }
+    refreshExtraSelections();
+}
+
+void frmmain::refreshExtraSelections() {
+    Text1->setExtraSelections(guideSelections1_);
+    Text2->setExtraSelections(guideSelections2_);
 }
 
 // ---- File ----

@@ -1,0 +1,510 @@
+#include <ui/guide_window.h>
+
+#include <QAbstractListModel>
+#include <QAccessible>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListView>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
+
+namespace tecloria {
+
+// The melody check's remarks, each turned into its text only when the view shows its row: a
+// tune full of ignored tokens may have tens of thousands.
+class RemarkListModel final : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void setCheck(const guide::MelodyCheck* check, const guide::GuideSteps* steps) {
+        beginResetModel();
+        check_ = check;
+        steps_ = steps;
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        if (parent.isValid() || check_ == nullptr) return 0;
+        return static_cast<int>(std::min<std::size_t>(check_->remarks.size(), 0x7fffffff));
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= rowCount()) return {};
+        if (role == Qt::DisplayRole || role == Qt::ToolTipRole || role == Qt::AccessibleTextRole) {
+            const guide::Remark& remark = check_->remarks[static_cast<std::size_t>(index.row())];
+            return QString::fromStdString(guide::RemarkText(remark, *steps_));
+        }
+        return {};
+    }
+
+private:
+    const guide::MelodyCheck* check_ = nullptr;
+    const guide::GuideSteps* steps_ = nullptr;
+};
+
+namespace {
+
+constexpr char32_t kKeypadKeys[] = {U'1', U'2', U'3', U'4', U'5', U'6',
+                                    U'7', U'8', U'9', U'*', U'0', U'#'};
+constexpr int kKeypadColumns = 3;
+constexpr int kKeypadRows = 4;
+constexpr int kKeyGap = 6;
+
+QString Text(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+QString KeyText(char32_t key) { return QString::fromUcs4(&key, 1); }
+
+// "pulse 8 (más corta)", "mantenga pulsada 2 (re con puntillo)"
+QString PressInstruction(const guide::Press& press) {
+    const QString key = KeyText(press.key);
+    const QString function = Text(guide::KeyFunction(press.key));
+    if (press.longPress) {
+        return QStringLiteral("mantenga pulsada la %1 (%2 con puntillo)").arg(key, function);
+    }
+    return QStringLiteral("pulse la %1 (%2)").arg(key, function);
+}
+
+// Gives a control its new accessible name and tells screen readers that it changed.
+void Announce(QWidget* widget, const QString& name) {
+    if (widget->accessibleName() == name) return;
+    widget->setAccessibleName(name);
+    QAccessibleEvent event(widget, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+}  // namespace
+
+// ---- The keypad ----
+
+GuideKeypad::GuideKeypad(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    QStringList keys;
+    for (const char32_t key : kKeypadKeys) {
+        keys << QStringLiteral("%1 %2").arg(KeyText(key), Text(guide::KeyFunction(key)));
+    }
+    setAccessibleDescription(QStringLiteral("Teclado del teléfono: ") +
+                             keys.join(QStringLiteral(", ")));
+    setCurrent(0, false);
+}
+
+void GuideKeypad::setCurrent(char32_t key, bool longPress) {
+    key_ = key;
+    longPress_ = longPress && key != 0;
+    QString name = QStringLiteral("Teclado: ninguna tecla por pulsar");
+    if (key != 0) {
+        name = QStringLiteral("Teclado: ") + PressInstruction({key, longPress_});
+    }
+    Announce(this, name);
+    update();
+}
+
+QSize GuideKeypad::sizeHint() const {
+    QFont digitFont = font();
+    digitFont.setPointSizeF(digitFont.pointSizeF() * 1.6);
+    digitFont.setBold(true);
+    const QFontMetrics digits(digitFont);
+    const QFontMetrics small(font());
+    int width = digits.horizontalAdvance(QStringLiteral("0")) * 3;
+    for (const char32_t key : kKeypadKeys) {
+        width = std::max(width, small.horizontalAdvance(Text(guide::KeyFunction(key))));
+    }
+    width = std::max(width, small.horizontalAdvance(QStringLiteral("mantener")));
+    const int cellWidth = width + small.averageCharWidth() * 2;
+    const int cellHeight = digits.height() + small.height() + small.height() / 2 + 4;
+    return {kKeypadColumns * cellWidth + (kKeypadColumns + 1) * kKeyGap,
+            kKeypadRows * cellHeight + (kKeypadRows + 1) * kKeyGap};
+}
+
+void GuideKeypad::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPalette& colours = palette();
+    const int cellWidth = (width() - (kKeypadColumns + 1) * kKeyGap) / kKeypadColumns;
+    const int cellHeight = (height() - (kKeypadRows + 1) * kKeyGap) / kKeypadRows;
+
+    QFont digitFont = font();
+    digitFont.setPointSizeF(digitFont.pointSizeF() * 1.6);
+    digitFont.setBold(true);
+    const QFontMetrics digits(digitFont);
+
+    // The phone's body behind the keys.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colours.color(QPalette::Mid));
+    painter.drawRoundedRect(rect(), kKeyGap * 2, kKeyGap * 2);
+
+    for (int i = 0; i < kKeypadColumns * kKeypadRows; ++i) {
+        const char32_t key = kKeypadKeys[i];
+        const QRectF cell(kKeyGap + (i % kKeypadColumns) * (cellWidth + kKeyGap),
+                          kKeyGap + (i / kKeypadColumns) * (cellHeight + kKeyGap), cellWidth,
+                          cellHeight);
+        const bool current = key == key_;
+        const QColor face =
+            current ? colours.color(QPalette::Highlight) : colours.color(QPalette::Button);
+        const QColor ink = current ? colours.color(QPalette::HighlightedText)
+                                   : colours.color(QPalette::ButtonText);
+        painter.setBrush(face);
+        painter.setPen(QPen(current ? colours.color(QPalette::Text) : colours.color(QPalette::Dark),
+                            current ? 3 : 1));
+        painter.drawRoundedRect(cell.adjusted(1, 1, -1, -1), kKeyGap, kKeyGap);
+        if (current && longPress_) {
+            // A long press: a second, dashed ring inside the key, and "mantener" under its digit.
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(ink, 2, Qt::DashLine));
+            painter.drawRoundedRect(cell.adjusted(5, 5, -5, -5), kKeyGap / 2.0, kKeyGap / 2.0);
+        }
+
+        painter.setPen(ink);
+        painter.setFont(digitFont);
+        const QRectF digitArea(cell.left(), cell.top() + 2, cell.width(), digits.height());
+        painter.drawText(digitArea, Qt::AlignCenter, KeyText(key));
+        painter.setFont(font());
+        const QRectF functionArea(cell.left() + 2, digitArea.bottom(), cell.width() - 4,
+                                  cell.bottom() - digitArea.bottom() - 2);
+        const QString words =
+            current && longPress_ ? QStringLiteral("mantener") : Text(guide::KeyFunction(key));
+        painter.drawText(functionArea, Qt::AlignHCenter | Qt::AlignTop, words);
+    }
+
+    if (hasFocus()) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(colours.color(QPalette::Highlight), 2, Qt::DotLine));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), kKeyGap * 2, kKeyGap * 2);
+    }
+}
+
+// ---- The guide ----
+
+frmGuide::frmGuide(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("frmGuide"));
+    setWindowTitle(QStringLiteral("Guía de teclas"));
+    setAccessibleName(QStringLiteral("Guía de teclas"));
+    setAccessibleDescription(
+        QStringLiteral("Guía para introducir la melodía tecla a tecla. Flecha derecha, espacio o "
+                       "Intro: siguiente tecla; flecha izquierda o retroceso: tecla anterior; "
+                       "Inicio y Fin: principio y final de la melodía; Escape cierra la guía."));
+    createControls();
+    setMelody({}, {});
+}
+
+frmGuide::~frmGuide() = default;
+
+void frmGuide::createControls() {
+    lblCounts = new QLabel(this);
+    lblCounts->setObjectName(QStringLiteral("lblCounts"));
+    lblCounts->setWordWrap(true);
+    lblCounts->setTextFormat(Qt::PlainText);
+
+    lblRemarks = new QLabel(this);
+    lblRemarks->setObjectName(QStringLiteral("lblRemarks"));
+    lblRemarks->setWordWrap(true);
+
+    lstRemarks = new QListView(this);
+    lstRemarks->setObjectName(QStringLiteral("lstRemarks"));
+    remarks_ = new RemarkListModel(lstRemarks);
+    lstRemarks->setModel(remarks_);
+    // Every row as high as the first: the view need not measure tens of thousands of rows.
+    // The remarks are of much the same length, so they wrap to much the same lines.
+    lstRemarks->setUniformItemSizes(true);
+    lstRemarks->setWordWrap(true);
+    lstRemarks->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lstRemarks->setAlternatingRowColors(true);
+    lstRemarks->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstRemarks->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstRemarks->setAccessibleName(QStringLiteral("Avisos"));
+    lstRemarks->setAccessibleDescription(
+        QStringLiteral("Lo que el teléfono no guardará tal como está escrito; elegir un aviso "
+                       "muestra su paso"));
+    lblRemarks->setBuddy(lstRemarks);
+    connect(lstRemarks->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid()) remarkChosen(current.row());
+            });
+    connect(lstRemarks, &QListView::activated, this, [this](const QModelIndex& index) {
+        remarkChosen(index.row());
+        picKeypad->setFocus(Qt::OtherFocusReason);
+    });
+
+    picKeypad = new GuideKeypad(this);
+    picKeypad->setObjectName(QStringLiteral("picKeypad"));
+
+    fraStep = new QGroupBox(QStringLiteral("Paso actual"), this);
+    fraStep->setObjectName(QStringLiteral("fraStep"));
+    lblStep = new QLabel(fraStep);
+    lblStep->setObjectName(QStringLiteral("lblStep"));
+    lblStep->setTextFormat(Qt::PlainText);
+    QFont stepFont = lblStep->font();
+    stepFont.setPointSizeF(stepFont.pointSizeF() * 1.3);
+    stepFont.setBold(true);
+    lblStep->setFont(stepFont);
+    lblKeys = new QLabel(fraStep);
+    lblKeys->setObjectName(QStringLiteral("lblKeys"));
+    lblKeys->setTextFormat(Qt::RichText);
+    lblKeys->setWordWrap(true);
+    lblPress = new QLabel(fraStep);
+    lblPress->setObjectName(QStringLiteral("lblPress"));
+    lblPress->setTextFormat(Qt::PlainText);
+    lblPress->setWordWrap(true);
+    lblDisplay = new QLabel(fraStep);
+    lblDisplay->setObjectName(QStringLiteral("lblDisplay"));
+    lblDisplay->setTextFormat(Qt::PlainText);
+    lblDisplay->setWordWrap(true);
+    lblDisplay->setFrameShape(QFrame::Panel);
+    lblDisplay->setFrameShadow(QFrame::Sunken);
+    lblDisplay->setMargin(6);
+    lblDisplay->setAutoFillBackground(true);
+    // The phone's display: dark on green.
+    QPalette lcd = lblDisplay->palette();
+    lcd.setColor(QPalette::Window, QColor(0xc8, 0xe6, 0xa0));
+    lcd.setColor(QPalette::WindowText, QColor(0x10, 0x28, 0x10));
+    lblDisplay->setPalette(lcd);
+
+    auto* stepLayout = new QVBoxLayout(fraStep);
+    stepLayout->addWidget(lblStep);
+    stepLayout->addWidget(lblKeys);
+    stepLayout->addWidget(lblPress);
+    stepLayout->addWidget(lblDisplay);
+    stepLayout->addStretch();
+
+    prgTune = new QProgressBar(this);
+    prgTune->setObjectName(QStringLiteral("prgTune"));
+    prgTune->setFormat(QStringLiteral("%v de %m teclas"));
+    prgTune->setAccessibleName(QStringLiteral("Teclas pulsadas de toda la melodía"));
+
+    chkSound = new QCheckBox(QStringLiteral("Sonido al avanzar"), this);
+    chkSound->setObjectName(QStringLiteral("chkSound"));
+    chkSound->setChecked(true);
+    chkSound->setFocusPolicy(Qt::TabFocus);
+    chkSound->setVisible(false);
+    chkSound->setEnabled(false);
+
+    cmdPrevious = new QPushButton(QStringLiteral("< &Anterior"), this);
+    cmdPrevious->setObjectName(QStringLiteral("cmdPrevious"));
+    cmdNext = new QPushButton(QStringLiteral("&Siguiente >"), this);
+    cmdNext->setObjectName(QStringLiteral("cmdNext"));
+    cmdPrevious->setAccessibleName(QStringLiteral("Tecla anterior"));
+    cmdNext->setAccessibleName(QStringLiteral("Tecla siguiente"));
+    // A click leaves the focus on the keypad, so the keys go on working.
+    for (QPushButton* button : {cmdPrevious, cmdNext}) {
+        button->setFocusPolicy(Qt::TabFocus);
+        button->setAutoDefault(false);
+    }
+    connect(cmdPrevious, &QPushButton::clicked, this, &frmGuide::previous);
+    connect(cmdNext, &QPushButton::clicked, this, &frmGuide::next);
+
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(picKeypad, 0, Qt::AlignTop);
+    middle->addWidget(fraStep, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(chkSound);
+    buttons->addStretch();
+    buttons->addWidget(cmdPrevious);
+    buttons->addWidget(cmdNext);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblCounts);
+    layout->addWidget(lblRemarks);
+    layout->addWidget(lstRemarks);
+    layout->addLayout(middle, 1);
+    layout->addWidget(prgTune);
+    layout->addLayout(buttons);
+
+    const QFontMetrics metrics(font());
+    lstRemarks->setFixedHeight(metrics.lineSpacing() * 5 + 2 * lstRemarks->frameWidth() + 4);
+    fraStep->setMinimumWidth(metrics.averageCharWidth() * 44);
+
+    setTabOrder(picKeypad, cmdNext);
+    setTabOrder(cmdNext, cmdPrevious);
+    setTabOrder(cmdPrevious, chkSound);
+    setTabOrder(chkSound, lstRemarks);
+    picKeypad->setFocus(Qt::OtherFocusReason);
+}
+
+void frmGuide::setMelody(ConversionResult result, std::span<const guide::KeySpan> tokenKeys) {
+    remarks_->setCheck(nullptr, nullptr);
+    steps_ = guide::GuideSteps(std::move(result), tokenKeys);
+    check_ = guide::CheckMelody(steps_);
+    remarks_->setCheck(&check_, &steps_);
+
+    lblCounts->setText(QString::fromStdString(guide::CountsText(check_.counts)));
+    lblCounts->setAccessibleName(lblCounts->text());
+    const bool noRemarks = check_.remarks.empty();
+    lblRemarks->setText(noRemarks ? QStringLiteral("Sin avisos: el teléfono guardará la melodía "
+                                                   "tal como está escrita.")
+                                  : QStringLiteral("A&visos (%1); elija uno para ver su paso:")
+                                        .arg(check_.remarks.size()));
+    lstRemarks->setVisible(!noRemarks);
+
+    prgTune->setRange(0, static_cast<int>(std::max<std::size_t>(steps_.pressCount(), 1)));
+    prgTune->setFormat(steps_.pressCount() == 0 ? QStringLiteral("Ninguna tecla")
+                                                : QStringLiteral("%v de %m teclas"));
+    position_ = 0;
+    showPosition();
+}
+
+std::size_t frmGuide::currentStep() const { return steps_.stepAt(position_); }
+
+void frmGuide::setPosition(std::size_t position) {
+    position = std::min(position, steps_.pressCount());
+    if (position == position_) return;
+    position_ = position;
+    showPosition();
+}
+
+void frmGuide::next() {
+    if (position_ >= steps_.pressCount()) return;
+    const std::size_t step = currentStep();
+    setPosition(position_ + 1);
+    const guide::Step& entered = steps_.step(step);
+    if (position_ == entered.firstPress + entered.pressCount && soundOnStep()) {
+        emit stepEntered(steps_.symbol(step));
+    }
+}
+
+void frmGuide::previous() {
+    if (position_ > 0) setPosition(position_ - 1);
+}
+
+void frmGuide::first() { setPosition(0); }
+
+void frmGuide::last() { setPosition(steps_.pressCount()); }
+
+void frmGuide::showStep(std::size_t i) {
+    if (i < steps_.size()) setPosition(steps_.step(i).firstPress);
+}
+
+void frmGuide::remarkChosen(int row) {
+    if (row < 0 || static_cast<std::size_t>(row) >= check_.remarks.size()) return;
+    showStep(check_.remarks[static_cast<std::size_t>(row)].step);
+}
+
+void frmGuide::setSoundAvailable(bool available) {
+    soundAvailable_ = available;
+    chkSound->setVisible(available);
+    chkSound->setEnabled(available);
+}
+
+bool frmGuide::soundOnStep() const { return soundAvailable_ && chkSound->isChecked(); }
+
+void frmGuide::showPosition() {
+    const bool done = position_ >= steps_.pressCount();
+    cmdPrevious->setEnabled(position_ > 0);
+    cmdNext->setEnabled(!done);
+    prgTune->setValue(static_cast<int>(position_));
+    prgTune->setAccessibleDescription(
+        QStringLiteral("%1 de %2 teclas pulsadas").arg(position_).arg(steps_.pressCount()));
+
+    if (steps_.empty()) {
+        picKeypad->setCurrent(0, false);
+        lblStep->setText(QStringLiteral("Nada que introducir"));
+        lblKeys->setText(QString());
+        lblPress->setText(QStringLiteral("La melodía no tiene notas ni silencios."));
+        lblDisplay->setText(QString());
+        lblDisplay->setVisible(false);
+    } else {
+        const std::size_t i = currentStep();
+        const guide::Step& step = steps_.step(i);
+        const std::span<const guide::Press> presses = steps_.pressesOf(i);
+        const std::size_t current = position_ - step.firstPress;  // presses.size() when done
+
+        lblStep->setText(QString::fromStdString(guide::StepTitle(steps_, i)));
+
+        // The step's keys in order, the one to press now marked.
+        QString keys = QStringLiteral("Teclas: ");
+        QStringList spoken;
+        const QString highlight = palette().color(QPalette::Highlight).name();
+        const QString highlightedText = palette().color(QPalette::HighlightedText).name();
+        for (std::size_t k = 0; k < presses.size(); ++k) {
+            const QString text = Text(guide::PressText(presses[k])).toHtmlEscaped();
+            if (k > 0) keys += QStringLiteral("&nbsp;&nbsp;");
+            if (k == current) {
+                keys += QStringLiteral(
+                            "<span style=\"background-color:%1; color:%2\"><b>&nbsp;▶ "
+                            "%3&nbsp;</b></span>")
+                            .arg(highlight, highlightedText, text);
+            } else if (k < current) {
+                keys += QStringLiteral("<span style=\"color:gray\">%1</span>").arg(text);
+            } else {
+                keys += text;
+            }
+            spoken << Text(guide::PressDescription(presses[k]));
+        }
+        lblKeys->setText(keys);
+
+        QString where;
+        if (current < presses.size()) {
+            where =
+                QStringLiteral("; ahora la tecla %1 de %2").arg(current + 1).arg(presses.size());
+            const guide::Press& press = presses[current];
+            picKeypad->setCurrent(press.key, press.longPress);
+            lblPress->setText(QStringLiteral("Ahora: ") + PressInstruction(press) +
+                              QLatin1Char('.'));
+        } else {
+            where = QStringLiteral("; todas pulsadas");
+            picKeypad->setCurrent(0, false);
+            lblPress->setText(QStringLiteral("Listo: toda la melodía está introducida."));
+        }
+        Announce(lblKeys, QStringLiteral("Teclas de este paso: ") +
+                              spoken.join(QStringLiteral(", ")) + where);
+        const QString display = QString::fromStdString(guide::DisplayText(steps_, i));
+        lblDisplay->setText(QStringLiteral("En la pantalla, al terminar el paso: ") + display);
+        lblDisplay->setVisible(true);
+    }
+    Announce(lblStep, lblStep->text());
+    Announce(lblPress, lblPress->text());
+    Announce(lblDisplay, lblDisplay->text());
+    emit positionChanged();
+}
+
+void frmGuide::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+        case Qt::Key_Right:
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            next();
+            break;
+        case Qt::Key_Left:
+        case Qt::Key_Backspace:
+            previous();
+            break;
+        case Qt::Key_Home:
+            first();
+            break;
+        case Qt::Key_End:
+            last();
+            break;
+        case Qt::Key_Escape:
+            close();
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
+    }
+    event->accept();
+}
+
+void frmGuide::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (event->isAccepted()) emit closed();
+}
+
+}  // namespace tecloria
