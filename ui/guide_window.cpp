@@ -1,7 +1,6 @@
 #include <ui/guide_window.h>
 
 #include <QAbstractListModel>
-#include <QAccessible>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -77,12 +76,10 @@ QString PressInstruction(const guide::Press& press) {
     return QStringLiteral("pulse la %1 (%2)").arg(key, function);
 }
 
-// Gives a control its new accessible name and tells screen readers that it changed.
+// Gives a control its new accessible name; the widget tells screen readers with a NameChanged
+// event (QAccessible::updateAccessibility), so a reader announces it.
 void Announce(QWidget* widget, const QString& name) {
-    if (widget->accessibleName() == name) return;
-    widget->setAccessibleName(name);
-    QAccessibleEvent event(widget, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&event);
+    if (widget->accessibleName() != name) widget->setAccessibleName(name);
 }
 
 }  // namespace
@@ -123,7 +120,7 @@ QSize GuideKeypad::sizeHint() const {
         width = std::max(width, small.horizontalAdvance(Text(guide::KeyFunction(key))));
     }
     width = std::max(width, small.horizontalAdvance(QStringLiteral("mantener")));
-    const int cellWidth = width + small.averageCharWidth() * 2;
+    const int cellWidth = width + small.averageCharWidth() * 3;
     const int cellHeight = digits.height() + small.height() + small.height() / 2 + 4;
     return {kKeypadColumns * cellWidth + (kKeypadColumns + 1) * kKeyGap,
             kKeypadRows * cellHeight + (kKeypadRows + 1) * kKeyGap};
@@ -324,8 +321,9 @@ void frmGuide::createControls() {
     layout->addLayout(buttons);
 
     const QFontMetrics metrics(font());
-    lstRemarks->setFixedHeight(metrics.lineSpacing() * 5 + 2 * lstRemarks->frameWidth() + 4);
-    fraStep->setMinimumWidth(metrics.averageCharWidth() * 44);
+    // Room for three remarks of two lines each.
+    lstRemarks->setFixedHeight(metrics.lineSpacing() * 6 + 2 * lstRemarks->frameWidth() + 6);
+    fraStep->setMinimumWidth(metrics.averageCharWidth() * 28);
 
     setTabOrder(picKeypad, cmdNext);
     setTabOrder(cmdNext, cmdPrevious);

@@ -472,13 +472,21 @@ void frmmain::mnutoolsguide_Click() {
 void frmmain::placeGuide() {
     guide_->adjustSize();
     const QRect main = frameGeometry();
-    const QSize size = guide_->size();
+    // The guide's frame is not known before it is shown: take the main window's as a measure.
+    const QSize size = guide_->size() + (main.size() - geometry().size());
     constexpr int kGap = 8;
     int x = main.right() + 1 + kGap;
     int y = main.top();
     if (const QScreen* screen = this->screen()) {
         const QRect available = screen->availableGeometry();
-        if (x + size.width() > available.right() + 1) x = main.left() - kGap - size.width();
+        if (x + size.width() > available.right() + 1) {
+            const int left = main.left() - kGap - size.width();
+            // Where neither side has room, the side with more of it.
+            if (left >= available.left() ||
+                main.left() - available.left() > available.right() - main.right()) {
+                x = left;
+            }
+        }
         x = std::clamp(x, available.left(),
                        std::max(available.left(), available.right() + 1 - size.width()));
         y = std::clamp(y, available.top(),
