@@ -96,7 +96,9 @@ private slots:
         QTest::newRow("mnuedit") << "mnuedit"
                                  << QStringList{"mnueditcut", "mnueditcopy", "mnueditpaste",
                                                 "line2", "mnuediterase"};
-        QTest::newRow("mnutools") << "mnutools" << QStringList{"mnutoolsconvert"};
+        // "&Guía paso a paso..." follows the designed item after a separator.
+        QTest::newRow("mnutools") << "mnutools"
+                                  << QStringList{"mnutoolsconvert", "line5", "mnutoolsguide"};
         QTest::newRow("mnuhelp") << "mnuhelp"
                                  << QStringList{"mnuhelpproblems", "line3", "mnuhelpabout"};
     }
