@@ -3,7 +3,6 @@
 //   <build dir>/bench/tecloria_ui_bench      (offscreen unless QT_QPA_PLATFORM says otherwise)
 
 #include <benchmark/benchmark.h>
-#include <ui/demo_melodies.h>
 #include <ui/main_window.h>
 
 #include <QAbstractItemModel>
@@ -12,27 +11,11 @@
 #include <QListView>
 #include <QPlainTextEdit>
 
+#include "long_melody.h"
+
 namespace {
 
-// The demo melodies one after another, their tokens repeated until the melody holds `tokens`
-// tokens or reaches `characters` characters, whichever comes first. It converts cleanly.
-QString LongMelody(std::size_t tokens, qsizetype characters) {
-    QStringList pool;
-    for (const tecloria::DemoMelody& demo : tecloria::DemoMelodies()) {
-        pool << QString::fromUtf16(demo.notes.data(), static_cast<qsizetype>(demo.notes.size()))
-                    .split(QLatin1Char(' '));
-    }
-    QString melody;
-    melody.reserve(characters + 8);
-    for (std::size_t i = 0; i < tokens; ++i) {
-        const QString& token =
-            pool[static_cast<qsizetype>(i % static_cast<std::size_t>(pool.size()))];
-        if (melody.size() + token.size() + 1 > characters) break;
-        if (!melody.isEmpty()) melody += QLatin1Char(' ');
-        melody += token;
-    }
-    return melody;
-}
+using tecloria::bench::LongMelody;
 
 void ConvertInWindow(benchmark::State& state, const QString& melody) {
     tecloria::frmmain window;

@@ -26,8 +26,10 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -245,6 +247,12 @@ void frmmain::createControls() {
         box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         box->setTabChangesFocus(true);  // Tab moves on to the next control
+        // Notes and keys read left to right. Said once, so that the toolkit need not look
+        // through the whole text for its direction each time it places a mark or the caret (a
+        // key sequence has no letter to tell it).
+        QTextOption direction = box->document()->defaultTextOption();
+        direction.setTextDirection(Qt::LeftToRight);
+        box->document()->setDefaultTextOption(direction);
         box->installEventFilter(this);
     }
 
@@ -500,6 +508,12 @@ namespace {
 // A mark over [from, to) of a box, in the box's highlight colour, with the view scrolled to show
 // it; the caret and the selection stay as they are.
 QTextEdit::ExtraSelection Mark(QPlainTextEdit* box, int from, int to) {
+    // A melody is often one line of tens of thousands of characters. Placing a mark in it asks
+    // for the line's layout, which the toolkit throws away after every paint unless told to keep
+    // it: reading a whole long line again on every step would take far too long.
+    if (QTextLayout* layout = box->document()->findBlock(from).layout()) {
+        layout->setCacheEnabled(true);
+    }
     QTextEdit::ExtraSelection mark;
     mark.cursor = QTextCursor(box->document());
     mark.cursor.setPosition(from);
@@ -507,7 +521,6 @@ QTextEdit::ExtraSelection Mark(QPlainTextEdit* box, int from, int to) {
     QColor colour = box->palette().color(QPalette::Highlight);
     colour.setAlpha(90);
     mark.format.setBackground(colour);
-    mark.format.setFontUnderline(true);
 
     QTextCursor at(box->document());
     at.setPosition(from);
