@@ -111,7 +111,7 @@ void GuideKeypad::setCurrent(char32_t key, bool longPress) {
 
 QSize GuideKeypad::sizeHint() const {
     QFont digitFont = font();
-    digitFont.setPointSizeF(digitFont.pointSizeF() * 1.6);
+    digitFont.setPointSizeF(digitFont.pointSizeF() * 1.4);
     digitFont.setBold(true);
     const QFontMetrics digits(digitFont);
     const QFontMetrics small(font());
@@ -120,8 +120,8 @@ QSize GuideKeypad::sizeHint() const {
         width = std::max(width, small.horizontalAdvance(Text(guide::KeyFunction(key))));
     }
     width = std::max(width, small.horizontalAdvance(QStringLiteral("mantener")));
-    const int cellWidth = width + small.averageCharWidth() * 3;
-    const int cellHeight = digits.height() + small.height() + small.height() / 2 + 4;
+    const int cellWidth = width + small.averageCharWidth() + 10;
+    const int cellHeight = digits.height() + small.height() + small.height() / 2 + 10;
     return {kKeypadColumns * cellWidth + (kKeypadColumns + 1) * kKeyGap,
             kKeypadRows * cellHeight + (kKeypadRows + 1) * kKeyGap};
 }
@@ -134,7 +134,7 @@ void GuideKeypad::paintEvent(QPaintEvent*) {
     const int cellHeight = (height() - (kKeypadRows + 1) * kKeyGap) / kKeypadRows;
 
     QFont digitFont = font();
-    digitFont.setPointSizeF(digitFont.pointSizeF() * 1.6);
+    digitFont.setPointSizeF(digitFont.pointSizeF() * 1.4);
     digitFont.setBold(true);
     const QFontMetrics digits(digitFont);
 
@@ -161,12 +161,12 @@ void GuideKeypad::paintEvent(QPaintEvent*) {
             // A long press: a second, dashed ring inside the key, and "mantener" under its digit.
             painter.setBrush(Qt::NoBrush);
             painter.setPen(QPen(ink, 2, Qt::DashLine));
-            painter.drawRoundedRect(cell.adjusted(5, 5, -5, -5), kKeyGap / 2.0, kKeyGap / 2.0);
+            painter.drawRoundedRect(cell.adjusted(4, 4, -4, -4), kKeyGap / 2.0, kKeyGap / 2.0);
         }
 
         painter.setPen(ink);
         painter.setFont(digitFont);
-        const QRectF digitArea(cell.left(), cell.top() + 2, cell.width(), digits.height());
+        const QRectF digitArea(cell.left(), cell.top() + 6, cell.width(), digits.height());
         painter.drawText(digitArea, Qt::AlignCenter, KeyText(key));
         painter.setFont(font());
         const QRectF functionArea(cell.left() + 2, digitArea.bottom(), cell.width() - 4,
@@ -244,7 +244,7 @@ void frmGuide::createControls() {
     lblStep->setObjectName(QStringLiteral("lblStep"));
     lblStep->setTextFormat(Qt::PlainText);
     QFont stepFont = lblStep->font();
-    stepFont.setPointSizeF(stepFont.pointSizeF() * 1.3);
+    stepFont.setPointSizeF(stepFont.pointSizeF() * 1.2);
     stepFont.setBold(true);
     lblStep->setFont(stepFont);
     lblKeys = new QLabel(fraStep);
@@ -323,7 +323,10 @@ void frmGuide::createControls() {
     const QFontMetrics metrics(font());
     // Room for three remarks of two lines each.
     lstRemarks->setFixedHeight(metrics.lineSpacing() * 6 + 2 * lstRemarks->frameWidth() + 6);
-    fraStep->setMinimumWidth(metrics.averageCharWidth() * 28);
+    // Wide enough for the title of a step of a tune the phone holds.
+    fraStep->setMinimumWidth(QFontMetrics(lblStep->font())
+                                 .horizontalAdvance(QStringLiteral("Silencio 50 de 50: 16.#f2")) +
+                             metrics.averageCharWidth() * 2);
 
     setTabOrder(picKeypad, cmdNext);
     setTabOrder(cmdNext, cmdPrevious);
@@ -352,6 +355,13 @@ void frmGuide::setMelody(ConversionResult result, std::span<const guide::KeySpan
                                                 : QStringLiteral("%v de %m teclas"));
     position_ = 0;
     showPosition();
+}
+
+QSize frmGuide::sizeHint() const {
+    const int width = minimumSizeHint().width();
+    const QLayout* all = layout();
+    if (all == nullptr || !all->hasHeightForWidth()) return QWidget::sizeHint();
+    return {width, all->totalHeightForWidth(width)};
 }
 
 std::size_t frmGuide::currentStep() const { return steps_.stepAt(position_); }

@@ -83,6 +83,9 @@ public:
     // Whether entering a step should sound its note: sound available and the box checked.
     bool soundOnStep() const;
 
+    // As narrow as the keypad and the step allow, so that it fits beside the main window.
+    QSize sizeHint() const override;
+
 signals:
     // The position moved (also when a new tune is set).
     void positionChanged();
