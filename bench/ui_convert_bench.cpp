@@ -11,7 +11,7 @@
 #include <QListView>
 #include <QPlainTextEdit>
 
-#include "long_melody.h"
+#include "window_bench_support.h"
 
 namespace {
 
@@ -69,12 +69,4 @@ BENCHMARK(BM_ConvertQuarterMillionShortNotes)->Unit(benchmark::kMillisecond)->It
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return tecloria::bench::RunWindowBenchmarks(argc, argv); }

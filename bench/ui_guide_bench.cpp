@@ -12,7 +12,7 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 
-#include "long_melody.h"
+#include "window_bench_support.h"
 
 namespace {
 
@@ -76,16 +76,24 @@ void BM_GuideTakesMelody32767Tokens(benchmark::State& state) {
 }
 BENCHMARK(BM_GuideTakesMelody32767Tokens)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// The main window with the guide open on a 32,767-token melody.
+struct GuideOnLongMelody {
+    GuideOnLongMelody() {
+        window.show();
+        window.findChild<QPlainTextEdit*>(QStringLiteral("Text1"))
+            ->setPlainText(LongMelody(32767, 1'000'000));
+        window.findChild<QAction*>(QStringLiteral("mnutoolsguide"))->trigger();
+        QApplication::processEvents();
+    }
+    tecloria::frmGuide& guide() { return *window.guide(); }
+    tecloria::frmmain window;
+};
+
 // One key forward, as the user goes through the tune, from its middle on: the guide and the
 // marks in the main window's boxes updated and painted as the event loop paints them.
 void BM_GuideStep32767Tokens(benchmark::State& state) {
-    tecloria::frmmain window;
-    window.show();
-    window.findChild<QPlainTextEdit*>(QStringLiteral("Text1"))
-        ->setPlainText(LongMelody(32767, 1'000'000));
-    window.findChild<QAction*>(QStringLiteral("mnutoolsguide"))->trigger();
-    QApplication::processEvents();
-    tecloria::frmGuide& guide = *window.guide();
+    GuideOnLongMelody open;
+    tecloria::frmGuide& guide = open.guide();
     guide.setPosition(guide.steps().pressCount() / 2);
     QApplication::processEvents();
     for (auto _ : state) {
@@ -97,13 +105,8 @@ BENCHMARK(BM_GuideStep32767Tokens)->Unit(benchmark::kMillisecond)->Iterations(20
 
 // A jump to another part of the tune (a remark chosen, Home, End): the boxes scroll to the marks.
 void BM_GuideJump32767Tokens(benchmark::State& state) {
-    tecloria::frmmain window;
-    window.show();
-    window.findChild<QPlainTextEdit*>(QStringLiteral("Text1"))
-        ->setPlainText(LongMelody(32767, 1'000'000));
-    window.findChild<QAction*>(QStringLiteral("mnutoolsguide"))->trigger();
-    QApplication::processEvents();
-    tecloria::frmGuide& guide = *window.guide();
+    GuideOnLongMelody open;
+    tecloria::frmGuide& guide = open.guide();
     const std::size_t presses = guide.steps().pressCount();
     std::size_t position = 0;
     for (auto _ : state) {
@@ -116,12 +119,4 @@ BENCHMARK(BM_GuideJump32767Tokens)->Unit(benchmark::kMillisecond)->Iterations(50
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return tecloria::bench::RunWindowBenchmarks(argc, argv); }
