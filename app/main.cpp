@@ -1,4 +1,5 @@
 #include <ui/main_window.h>
+#include <ui/translations.h>
 
 #include <QApplication>
 #include <QIcon>
@@ -10,6 +11,9 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Tecloria"));
     QApplication::setDesktopFileName(QStringLiteral("org.example.tecloria.Tecloria"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tecloria.png")));
+    // Qt's own texts in Spanish too; without the catalogue they stay English and the program
+    // works as before.
+    tecloria::InstallSpanishTranslations(app);
 
     tecloria::frmmain window;
     window.show();

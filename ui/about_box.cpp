@@ -1,8 +1,15 @@
 #include <ui/about_box.h>
 #include <ui/build_config.h>
+#include <ui/control_names.h>
+#include <ui/focus_frame.h>
+#include <ui/twips.h>
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QColor>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QFont>
 #include <QGuiApplication>
 #include <QIcon>
@@ -11,8 +18,10 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QMoveEvent>
+#include <QObject>
 #include <QPalette>
 #include <QPixmap>
+#include <QPoint>
 #include <QPushButton>
 #include <QRect>
 #include <QScreen>
@@ -23,20 +32,23 @@ namespace tecloria {
 
 namespace {
 
-constexpr int Px(int twips) { return twips / frmAbout::kTwipsPerPixel; }
-
-QRect TwipsRect(int left, int top, int width, int height) {
-    return {Px(left), Px(top), Px(width), Px(height)};
-}
-
-// The client area and the controls, in twips.
-constexpr int kClientWidth = 4635;
-constexpr int kClientHeight = 2985;
-constexpr int kMargin = 180;  // Picture1's distance from the left and top edges
-constexpr int kLinksTop = 1980;
-constexpr int kLabel1Left = 810;
-constexpr int kLabel4Left = 2880;
-constexpr int kLinkGap = 120;  // the least room between the two links on one line
+// The planned client area and controls.
+constexpr int kClientWidth = Px(4635);
+constexpr int kClientHeight = Px(2985);
+constexpr int kMargin = Px(180);  // Picture1's distance from the left and top edges
+constexpr int kLinksTop = Px(1980);
+constexpr int kLabel1Left = Px(810);
+constexpr int kLabel4Left = Px(2880);
+constexpr int kLinkGap = Px(120);  // the least room between the two links on one line
+constexpr int kRuleGap = Px(150);  // the least room between the links and the rule below them
+constexpr QRect kPicture1 = TwipsRect(180, 180, 540, 540);
+constexpr QRect kLabel2 = TwipsRect(810, 180, 3705, 915);
+constexpr QRect kLabel3 = TwipsRect(810, 1260, 3165, 645);
+constexpr QRect kImage1 = TwipsRect(90, 2340, 4425, 45);
+constexpr QRect kCmdOK = TwipsRect(2880, 2520, 1680, 375);
+constexpr int kButtonBelowRule = kCmdOK.top() - kImage1.top();
+constexpr int kButtonRightMargin = kClientWidth - (kCmdOK.right() + 1);
+constexpr int kBottomMargin = kClientHeight - (kCmdOK.bottom() + 1);
 
 const QColor kLinkColour(0, 0, 255);
 
@@ -68,6 +80,49 @@ void MakeLink(QLabel* label, const QString& address) {
     label->setMouseTracking(true);
 }
 
+// Keeps a window where it was put: Qt cannot ask the window manager to refuse a move, so the
+// window goes back to its place whenever something moves it while it is shown.
+class StaysInPlace final : public QObject {
+public:
+    StaysInPlace(QPoint home, QWidget* window) : QObject(window), home_(home) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Move) return false;
+        auto* window = static_cast<QWidget*>(watched);
+        const QPoint to = static_cast<QMoveEvent*>(event)->pos();
+        if (!window->isVisible() || returning_ || to == home_) return false;
+        // A window manager that insists on its own place would answer every return with another
+        // move; after a few returns in quick succession the window stays where it was put.
+        if (!sinceLastReturn_.isValid() || sinceLastReturn_.elapsed() > 1000) returnsInARow_ = 0;
+        if (++returnsInARow_ > 3) {
+            home_ = to;
+            return false;
+        }
+        sinceLastReturn_.start();
+        returning_ = true;
+        window->setGeometry(QRect(home_, window->size()));
+        returning_ = false;
+        return false;
+    }
+
+private:
+    QPoint home_;
+    bool returning_ = false;
+    QElapsedTimer sinceLastReturn_;
+    int returnsInARow_ = 0;
+};
+
+// The name and version, what the program is for and the credits.
+QStringList CreditLines() {
+    return {
+        QStringLiteral("Tecloria %1.%2, ").arg(build::kVersionMajor).arg(build::kVersionMinor) +
+            QStringLiteral("para el compositor de melodías de los móviles antiguos"),
+        QStringLiteral("Programa: el equipo de Tecloria"),
+        QStringLiteral("Pruebas: quien teclea sus tonos"),
+        QStringLiteral("Gracias a quien comparte melodías"),
+    };
+}
+
 // The etched rule: dark grey over white over light grey, one pixel wide, stretched to the control.
 QPixmap EtchedRule() {
     QImage image(1, 3, QImage::Format_RGB32);
@@ -75,6 +130,85 @@ QPixmap EtchedRule() {
     image.setPixel(0, 1, qRgb(255, 255, 255));
     image.setPixel(0, 2, qRgb(192, 192, 192));
     return QPixmap::fromImage(image);
+}
+
+// The box as a screen reader meets it: every control but the etched rule, which is decoration.
+class AccessibleAboutBox final : public QAccessibleWidget {
+public:
+    explicit AccessibleAboutBox(QWidget* box) : QAccessibleWidget(box, QAccessible::Dialog) {}
+
+    int childCount() const override { return static_cast<int>(shownChildren().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QAccessibleInterface*> children = shownChildren();
+        return index >= 0 && index < children.size() ? children[index] : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return static_cast<int>(shownChildren().indexOf(child));
+    }
+
+private:
+    QList<QAccessibleInterface*> shownChildren() const;
+};
+
+// The etched rule: reported as an invisible separator, and left out of the box's children.
+class HiddenFromReaders final : public QAccessibleWidget {
+public:
+    explicit HiddenFromReaders(QWidget* rule) : QAccessibleWidget(rule, QAccessible::Separator) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.invisible = true;
+        return state;
+    }
+};
+
+QList<QAccessibleInterface*> AccessibleAboutBox::shownChildren() const {
+    QList<QAccessibleInterface*> children;
+    for (int index = 0; index < QAccessibleWidget::childCount(); ++index) {
+        QAccessibleInterface* child = QAccessibleWidget::child(index);
+        if (child != nullptr && dynamic_cast<HiddenFromReaders*>(child) == nullptr) {
+            children << child;
+        }
+    }
+    return children;
+}
+
+}  // namespace
+
+// A link as a screen reader meets it: a link, not plain text, whose one action (press) opens it
+// as a click does. It takes no focus: the box's focus stays on its button and its picture.
+class AccessibleLink final : public QAccessibleWidget {
+public:
+    explicit AccessibleLink(QWidget* link) : QAccessibleWidget(link, QAccessible::Link) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Value) return static_cast<const QLabel*>(widget())->text();
+        return QAccessibleWidget::text(kind);
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+    void doAction(const QString& action) override {
+        if (action != pressAction() || !widget()->isEnabled()) return;
+        if (auto* box = qobject_cast<frmAbout*>(widget()->parentWidget())) box->openLink(widget());
+    }
+};
+
+namespace {
+
+QAccessibleInterface* AboutBoxAccessible(const QString& key, QObject* object) {
+    if (key == QLatin1String(frmAbout::staticMetaObject.className())) {
+        return new AccessibleAboutBox(static_cast<QWidget*>(object));
+    }
+    if (key != QLatin1String("QLabel") || qobject_cast<frmAbout*>(object->parent()) == nullptr) {
+        return nullptr;
+    }
+    auto* label = static_cast<QLabel*>(object);
+    const QString name = label->objectName();
+    if (name == QLatin1String("Label1") || name == QLatin1String("Label4")) {
+        return new AccessibleLink(label);
+    }
+    if (name == QLatin1String("Image1")) return new HiddenFromReaders(label);
+    return nullptr;
 }
 
 }  // namespace
@@ -89,17 +223,22 @@ frmAbout::frmAbout(Launcher& launcher, const QString& homePageAddress,
       launcher_(&launcher),
       homePageAddress_(homePageAddress),
       supportAddress_(supportAddress) {
-    setObjectName(QStringLiteral("frmAbout"));
+    // Installed before the first control is named: naming a control is when Qt first looks up
+    // its accessible interface, and the interface found then is the one kept.
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(&AboutBoxAccessible);
+        return true;
+    }();
+    (void)accessibleInstalled;
+    NameControl(this, QStringLiteral("frmAbout"), QStringLiteral("Acerca de Tecloria"),
+                QStringLiteral("Nombre y versión del programa, créditos y enlaces a la página web "
+                               "y al correo de soporte"));
     // A dialog with a title and a close button only: no minimise, maximise or help button.
     // Being a dialog (transient for its owner) keeps it out of the task bar.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("aBOuT...><..."));
     setWindowIcon(QIcon(QStringLiteral(":/icons/tecloria.png")));
-    setAccessibleName(QStringLiteral("Acerca de Tecloria"));
-    setAccessibleDescription(QString::fromUtf8(
-        "Nombre y versión del programa, créditos y enlaces a la página web y al correo de "
-        "soporte"));
 
     // The background in the colour menus are drawn in. Qt has no palette role of its own for
     // menus; the palette the application gives QMenu is the honest equivalent (it is the
@@ -120,80 +259,70 @@ frmAbout::~frmAbout() = default;
 
 void frmAbout::createControls() {
     Picture1 = new QLabel(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
+    NameControl(Picture1, QStringLiteral("Picture1"), QStringLiteral("Icono de Tecloria"),
+                QStringLiteral("Un teléfono móvil amarillo, inclinado, con la pantalla verde"));
     Picture1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Picture1->setLineWidth(2);
     Picture1->setAlignment(Qt::AlignCenter);
     Picture1->setPixmap(
         QIcon(QStringLiteral(":/icons/tecloria.png")).pixmap(QSize(32, 32), devicePixelRatioF()));
     {
-        // A picture box shows no focus of its own: while it has the focus, its sunken border
-        // becomes a plain one in the highlight colour, so a keyboard user sees where Tab went.
         QPalette palette = Picture1->palette();
         palette.setColor(QPalette::Window, palette.color(QPalette::HighlightedText));
-        palette.setColor(QPalette::WindowText, palette.color(QPalette::Highlight));
         Picture1->setPalette(palette);
     }
     Picture1->setAutoFillBackground(true);
     Picture1->setFocusPolicy(Qt::StrongFocus);
-    Picture1->installEventFilter(this);
-    Picture1->setAccessibleName(QStringLiteral("Icono de Tecloria"));
-    Picture1->setAccessibleDescription(
-        QString::fromUtf8("Un teléfono móvil amarillo, inclinado, con la pantalla verde"));
+    // A picture box shows no focus of its own: while it has the focus, its sunken border becomes
+    // a plain one in the highlight colour, so a keyboard user sees where Tab went.
+    ShowFocusOnFrame(Picture1);
 
     Label2 = new QLabel(this);
-    Label2->setObjectName(QStringLiteral("Label2"));
+    NameControl(Label2, QStringLiteral("Label2"), CreditLines().join(QStringLiteral(". ")),
+                QStringLiteral("Nombre y versión del programa, los teléfonos para los que está "
+                               "hecho y los créditos"));
     Label2->setFont(QFont(QStringLiteral("Arial"), 9, QFont::Bold));
     Label2->setTextFormat(Qt::PlainText);
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label2->setWordWrap(true);
     MakeOpaque(Label2);
-    Label2->setAccessibleDescription(QString::fromUtf8(
-        "Nombre y versión del programa, los teléfonos para los que está hecho y los créditos"));
 
     Label3 = new QLabel(this);
-    Label3->setObjectName(QStringLiteral("Label3"));
+    NameControl(Label3, QStringLiteral("Label3"),
+                QStringLiteral("Página web y correo de Tecloria (Tecloria home page & E-Mail:)"),
+                QStringLiteral("Título de los dos enlaces que hay debajo"));
     Label3->setTextFormat(Qt::PlainText);
-    // Without a buddy a label shows an ampersand as it is: this is the caption's "&&".
+    // A plain-text label without a buddy shows its one ampersand as it is: no access key.
     Label3->setText(QStringLiteral("Tecloria home page & E-Mail:"));
     Label3->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     MakeOpaque(Label3);
-    Label3->setAccessibleName(
-        QString::fromUtf8("Página web y correo de Tecloria (Tecloria home page & E-Mail:)"));
-    Label3->setAccessibleDescription(QString::fromUtf8("Título de los dos enlaces que hay debajo"));
 
     Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    NameControl(Label1, QStringLiteral("Label1"), QStringLiteral("Página web: ") + homePageAddress_,
+                QStringLiteral("Enlace: al soltar un botón del ratón sobre él se abre la página "
+                               "web de Tecloria"));
     MakeLink(Label1, homePageAddress_);
-    Label1->setAccessibleName(QString::fromUtf8("Página web: ") + homePageAddress_);
-    Label1->setAccessibleDescription(QString::fromUtf8(
-        "Enlace: al soltar un botón del ratón sobre él se abre la página web de Tecloria"));
     Label1->installEventFilter(this);
 
     Label4 = new QLabel(this);
-    Label4->setObjectName(QStringLiteral("Label4"));
+    NameControl(Label4, QStringLiteral("Label4"),
+                QStringLiteral("Correo de soporte: ") + supportAddress_,
+                QStringLiteral("Enlace: al soltar un botón del ratón sobre él se escribe un correo "
+                               "al soporte de Tecloria"));
     MakeLink(Label4, supportAddress_);
-    Label4->setAccessibleName(QString::fromUtf8("Correo de soporte: ") + supportAddress_);
-    Label4->setAccessibleDescription(QString::fromUtf8(
-        "Enlace: al soltar un botón del ratón sobre él se escribe un correo al soporte de "
-        "Tecloria"));
     Label4->installEventFilter(this);
 
     Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
+    NameControl(Image1, QStringLiteral("Image1"), QStringLiteral("Línea separadora"),
+                QStringLiteral("Línea grabada entre los enlaces y el botón de aceptar"));
     Image1->setPixmap(EtchedRule());
     Image1->setScaledContents(true);
-    Image1->setAccessibleName(QString::fromUtf8("Línea separadora"));
-    Image1->setAccessibleDescription(
-        QString::fromUtf8("Línea grabada entre los enlaces y el botón de aceptar"));
 
     cmdOK = new QPushButton(QStringLiteral("&Accept"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    NameControl(cmdOK, QStringLiteral("cmdOK"), QStringLiteral("Aceptar (Accept)"),
+                QStringLiteral("Cierra esta ventana; Intro y Escape hacen lo mismo"));
     cmdOK->setDefault(true);
     cmdOK->setFocusPolicy(Qt::StrongFocus);
-    cmdOK->setAccessibleName(QStringLiteral("Aceptar (Accept)"));
-    cmdOK->setAccessibleDescription(
-        QStringLiteral("Cierra esta ventana; Intro y Escape hacen lo mismo"));
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
 
     for (QLabel* label : {Label1, Label2, Label3, Label4, Image1}) {
@@ -204,67 +333,62 @@ void frmAbout::createControls() {
     cmdOK->setFocus();
 }
 
-// The name and version, what the program is for and the credits.
-void frmAbout::Form_Load() {
-    const QStringList lines = {
-        QStringLiteral("Tecloria %1.%2, ").arg(build::kVersionMajor).arg(build::kVersionMinor) +
-            QString::fromUtf8("para el compositor de melodías de los móviles antiguos"),
-        QString::fromUtf8("Programa: el equipo de Tecloria"),
-        QString::fromUtf8("Pruebas: quien teclea sus tonos"),
-        QString::fromUtf8("Gracias a quien comparte melodías"),
-    };
-    Label2->setText(lines.join(QLatin1Char('\n')));
-    Label2->setAccessibleName(lines.join(QStringLiteral(". ")));
-}
+// The name and version, what the program is for and the credits, one line each.
+void frmAbout::Form_Load() { Label2->setText(CreditLines().join(QLatin1Char('\n'))); }
 
+// Every control starts at its planned place and size. Each label is at least as large as its
+// text at the font in use: Label2 wraps at its width and grows down, Label3 keeps its one line
+// and grows to the right and down, the links are as large as their text, the button as large as
+// its caption. What lies below a control that grew moves down by as much, and the box grows
+// wider and taller to hold everything. Nothing is elided.
 void frmAbout::placeControls() {
-    int clientWidth = Px(kClientWidth);
-    int clientHeight = Px(kClientHeight);
+    Picture1->setGeometry(kPicture1);
 
-    Picture1->setGeometry(TwipsRect(kMargin, kMargin, 540, 540));
-    Label2->setGeometry(TwipsRect(810, 180, 3705, 915));
-    Label3->setGeometry(TwipsRect(810, 1260, 3165, 645));
-    Image1->setGeometry(TwipsRect(90, 2340, 4425, 45));
-    cmdOK->setGeometry(TwipsRect(2880, 2520, 1680, 375));
+    Label2->setGeometry(kLabel2.x(), kLabel2.y(), kLabel2.width(),
+                        std::max(kLabel2.height(), Label2->heightForWidth(kLabel2.width())));
+    int grow = Label2->height() - kLabel2.height();
 
-    // Label2 is as tall as its text needs (it wraps at its width); what lies below it moves
-    // down by what it grows, so no line is cut off.
-    const int grow = std::max(0, Label2->heightForWidth(Label2->width()) - Label2->height());
-    if (grow > 0) {
-        Label2->resize(Label2->width(), Label2->height() + grow);
-        for (QWidget* below : {static_cast<QWidget*>(Label3), static_cast<QWidget*>(Image1),
-                               static_cast<QWidget*>(cmdOK)}) {
-            below->move(below->x(), below->y() + grow);
-        }
-        clientHeight += grow;
-    }
-    const int linksTop = Px(kLinksTop) + grow;
+    const QSize label3Text = Label3->sizeHint();
+    Label3->setGeometry(kLabel3.x(), kLabel3.y() + grow,
+                        std::max(kLabel3.width(), label3Text.width()),
+                        std::max(kLabel3.height(), label3Text.height()));
+    grow += Label3->height() - kLabel3.height();
+    int clientWidth = std::max(kClientWidth, Label3->geometry().right() + 1 + kMargin);
+    const int linksTop = kLinksTop + grow;
 
-    // The links are as large as their text. When the home page leaves too little room before
-    // the mail link, the mail link follows it on the same line if there is room for it there,
-    // and otherwise goes on a line of its own under it; the rule, the button and the box move
-    // down by that line and the box grows wider when an address needs it. Nothing is elided.
+    // When the home page leaves too little room before the mail link, the mail link follows it
+    // on the same line if there is room for it there, and otherwise goes on a line of its own
+    // under it; the box grows wider when an address needs it.
     Label1->adjustSize();
     Label4->adjustSize();
-    Label1->move(Px(kLabel1Left), linksTop);
-    const int rightLimit = clientWidth - Px(kMargin);
-    int shiftDown = 0;
-    if (Label1->geometry().right() + Px(kLinkGap) < Px(kLabel4Left)) {
-        Label4->move(Px(kLabel4Left), linksTop);
-    } else if (Label1->geometry().right() + Px(kLinkGap) + Label4->width() <= rightLimit) {
-        Label4->move(Label1->geometry().right() + 1 + Px(kLinkGap), linksTop);
+    Label1->move(kLabel1Left, linksTop);
+    const int rightLimit = clientWidth - kMargin;
+    int ownLine = 0;
+    if (Label1->geometry().right() + kLinkGap < kLabel4Left) {
+        Label4->move(kLabel4Left, linksTop);
+    } else if (Label1->geometry().right() + kLinkGap + Label4->width() <= rightLimit) {
+        Label4->move(Label1->geometry().right() + 1 + kLinkGap, linksTop);
     } else {
-        Label4->move(Px(kLabel1Left), Label1->geometry().bottom() + 1);
-        shiftDown = Label4->height();
+        Label4->move(kLabel1Left, Label1->geometry().bottom() + 1);
+        ownLine = Label4->height();
     }
     const int linksRight = std::max(Label1->geometry().right(), Label4->geometry().right()) + 1;
-    const int widen = std::max(0, linksRight + Px(kMargin) - clientWidth);
-    if (widen > 0 || shiftDown > 0) {
-        Image1->setGeometry(Image1->geometry().adjusted(0, shiftDown, widen, shiftDown));
-        cmdOK->move(cmdOK->x() + widen, cmdOK->y() + shiftDown);
-        clientWidth += widen;
-        clientHeight += shiftDown;
-    }
+    const int linksBottom = std::max(Label1->geometry().bottom(), Label4->geometry().bottom()) + 1;
+    clientWidth = std::max(clientWidth, linksRight + kMargin);
+
+    // The rule moves down by the mail link's own line, and further if the links are taller than
+    // the room the plan leaves above it; the button keeps its place below the rule and its
+    // distance from the right edge.
+    const int ruleTop = std::max(kImage1.top() + grow + ownLine, linksBottom + kRuleGap);
+    Image1->setGeometry(kImage1.x(), ruleTop, kImage1.width() + (clientWidth - kClientWidth),
+                        kImage1.height());
+    const QSize caption = cmdOK->sizeHint();
+    const QSize buttonSize(std::max(kCmdOK.width(), caption.width()),
+                           std::max(kCmdOK.height(), caption.height()));
+    cmdOK->setGeometry(clientWidth - kButtonRightMargin - buttonSize.width(),
+                       ruleTop + kButtonBelowRule, buttonSize.width(), buttonSize.height());
+    const int clientHeight =
+        std::max(kClientHeight, cmdOK->geometry().bottom() + 1 + kBottomMargin);
 
     setFixedSize(clientWidth, clientHeight);
 
@@ -273,41 +397,28 @@ void frmAbout::placeControls() {
     if (screen == nullptr) screen = QGuiApplication::primaryScreen();
     if (screen != nullptr) {
         const QRect available = screen->availableGeometry();
-        home_ = available.topLeft() + QPoint((available.width() - clientWidth) / 2,
-                                             (available.height() - clientHeight) / 2);
-        homeKnown_ = true;
-        setGeometry(QRect(home_, QSize(clientWidth, clientHeight)));
+        const QPoint home = available.topLeft() + QPoint((available.width() - clientWidth) / 2,
+                                                         (available.height() - clientHeight) / 2);
+        setGeometry(QRect(home, QSize(clientWidth, clientHeight)));
+        installEventFilter(new StaysInPlace(home, this));
     }
 }
 
 bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Picture1 &&
-        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
-        const bool focused = event->type() == QEvent::FocusIn;
-        Picture1->setFrameStyle(QFrame::Panel | (focused ? QFrame::Plain : QFrame::Sunken));
-        return QDialog::eventFilter(watched, event);
-    }
     if (watched != Label1 && watched != Label4) return QDialog::eventFilter(watched, event);
     const bool home = watched == Label1;
-    Qt::MouseButtons& pressed = home ? pressedOnLabel1_ : pressedOnLabel4_;
     switch (event->type()) {
         case QEvent::MouseMove:
             home ? Label1_MouseMove() : Label4_MouseMove();
             return true;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-            pressed |= static_cast<QMouseEvent*>(event)->button();
             return true;
-        case QEvent::MouseButtonRelease: {
-            // The button comes up where the pointer happens to be; the link it went down on
-            // keeps the pointer and gets the release.
-            const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
-            if (pressed.testFlag(button)) {
-                pressed &= ~Qt::MouseButtons(button);
-                home ? Label1_MouseUp() : Label4_MouseUp();
-            }
+        case QEvent::MouseButtonRelease:
+            // Qt gives the release to the control the button went down on, wherever the pointer
+            // is when it comes up: a link gets only releases of presses made on it.
+            home ? Label1_MouseUp() : Label4_MouseUp();
             return true;
-        }
         default:
             return QDialog::eventFilter(watched, event);
     }
@@ -321,33 +432,13 @@ void frmAbout::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void frmAbout::keyPressEvent(QKeyEvent* event) {
-    const bool plain = event->modifiers() == Qt::NoModifier ||
-                       (event->modifiers() == Qt::KeypadModifier && event->key() == Qt::Key_Enter);
-    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-                  event->key() == Qt::Key_Escape)) {
-        // Enter and Escape both press the button, wherever the focus is.
+    // Enter clicks cmdOK as the dialog's default button. Escape would reject the dialog; here it
+    // presses the button too, wherever the focus is.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         cmdOK->click();
         return;
     }
     QDialog::keyPressEvent(event);
-}
-
-void frmAbout::moveEvent(QMoveEvent* event) {
-    QDialog::moveEvent(event);
-    // Qt cannot ask the window manager to refuse a move, so the box goes back to the centre of
-    // the screen whenever something moves it while it is up.
-    if (!isVisible() || !homeKnown_ || returningHome_ || event->pos() == home_) return;
-    // A window manager that insists on its own place would answer every return with another
-    // move; after a few returns in quick succession the box stays where it was put.
-    if (!sinceLastReturn_.isValid() || sinceLastReturn_.elapsed() > 1000) returnsInARow_ = 0;
-    if (++returnsInARow_ > 3) {
-        home_ = event->pos();
-        return;
-    }
-    sinceLastReturn_.start();
-    returningHome_ = true;
-    setGeometry(QRect(home_, size()));
-    returningHome_ = false;
 }
 
 void frmAbout::Form_MouseMove() {
@@ -363,6 +454,14 @@ void frmAbout::Label1_MouseUp() { OpenExternal(*launcher_, homePageAddress_); }
 
 void frmAbout::Label4_MouseUp() {
     OpenExternal(*launcher_, QStringLiteral("mailto: ") + supportAddress_);
+}
+
+void frmAbout::openLink(const QWidget* link) {
+    if (link == Label1) {
+        Label1_MouseUp();
+    } else if (link == Label4) {
+        Label4_MouseUp();
+    }
 }
 
 void frmAbout::cmdOK_Click() { accept(); }

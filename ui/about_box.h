@@ -3,17 +3,16 @@
 #include <ui/launcher.h>
 
 #include <QDialog>
-#include <QElapsedTimer>
-#include <QPoint>
 #include <QString>
 
 class QKeyEvent;
 class QLabel;
 class QMouseEvent;
-class QMoveEvent;
 class QPushButton;
 
 namespace tecloria {
+
+class AccessibleLink;
 
 // The about box: name and version, the phones the program is made for, the credits, and two
 // links (the home page and the support mail address) that underline while the pointer is on them.
@@ -30,16 +29,14 @@ public:
              QWidget* parent = nullptr);
     ~frmAbout() override;
 
-    // Fifteen twips to the logical pixel.
-    static constexpr int kTwipsPerPixel = 15;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
 
 private:
+    friend class AccessibleLink;  // a screen reader's "press" opens a link as a click does
+
     void createControls();
     void placeControls();
     void Form_Load();
@@ -48,20 +45,12 @@ private:
     void Label4_MouseMove();
     void Label1_MouseUp();
     void Label4_MouseUp();
+    void openLink(const QWidget* link);
     void cmdOK_Click();
 
     Launcher* launcher_;
     QString homePageAddress_;
     QString supportAddress_;
-    // The buttons that went down on each link and have not come up yet.
-    Qt::MouseButtons pressedOnLabel1_;
-    Qt::MouseButtons pressedOnLabel4_;
-    // Where the box stays: centred on the screen.
-    QPoint home_;
-    bool homeKnown_ = false;
-    bool returningHome_ = false;
-    QElapsedTimer sinceLastReturn_;
-    int returnsInARow_ = 0;
 
     QLabel* Picture1 = nullptr;
     QLabel* Label1 = nullptr;

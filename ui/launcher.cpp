@@ -5,7 +5,7 @@
 
 namespace tecloria {
 
-QString desktopUrlFor(const QString& target) {
+QString DesktopUrlFor(const QString& target) {
     static const QString kMailto = QStringLiteral("mailto:");
     if (target.startsWith(kMailto, Qt::CaseInsensitive)) {
         return kMailto + target.mid(kMailto.size()).trimmed();
@@ -16,10 +16,10 @@ QString desktopUrlFor(const QString& target) {
 void DesktopLauncher::launch(const QString& target) {
     // QDesktopServices starts the opener (xdg-open and the like) detached; its result only says
     // whether it could be started, and a failure is deliberately ignored.
-    (void)QDesktopServices::openUrl(QUrl(desktopUrlFor(target), QUrl::StrictMode));
+    (void)QDesktopServices::openUrl(QUrl(DesktopUrlFor(target), QUrl::StrictMode));
 }
 
-Launcher& defaultLauncher() {
+Launcher& DefaultLauncher() {
     static DesktopLauncher launcher;
     return launcher;
 }

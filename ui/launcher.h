@@ -20,13 +20,13 @@ public:
 };
 
 // The launcher the windows use unless they are given another one.
-Launcher& defaultLauncher();
+Launcher& DefaultLauncher();
 
 // The one way the windows reach the launcher: the target text exactly as the window forms it.
 inline void OpenExternal(Launcher& launcher, const QString& target) { launcher.launch(target); }
 
 // The URL the desktop opener gets for a target: the blank after "mailto:" is dropped so that
 // the mail program is addressed to the mail address itself.
-QString desktopUrlFor(const QString& target);
+QString DesktopUrlFor(const QString& target);
 
 }  // namespace tecloria

@@ -2,17 +2,21 @@
 #include <guide/token_keys.h>
 #include <ui/about_box.h>
 #include <ui/build_config.h>
+#include <ui/control_names.h>
 #include <ui/demo_melodies.h>
+#include <ui/focus_frame.h>
 #include <ui/guide_window.h>
 #include <ui/main_window.h>
+#include <ui/token_list_model.h>
+#include <ui/twips.h>
 
-#include <QAbstractListModel>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QIcon>
@@ -24,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStringView>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QTextBlock>
@@ -31,72 +36,41 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <string>
 #include <utility>
-#include <vector>
 
 namespace tecloria {
 
-// The token list behind List1: the tokens of the last conversion, kept as they came out of the
-// conversion and turned into display text only for the rows the view asks for, so that a melody
-// of hundreds of thousands of tokens fills the list at once.
-class TokenListModel final : public QAbstractListModel {
-public:
-    using QAbstractListModel::QAbstractListModel;
-
-    void clear() { setTokens({}); }
-
-    void setTokens(std::vector<std::u32string> tokens) {
-        beginResetModel();
-        tokens_ = std::move(tokens);
-        endResetModel();
-    }
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
-        if (parent.isValid()) return 0;
-        return static_cast<int>(std::min<std::size_t>(tokens_.size(), kMaxRows));
-    }
-
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || index.row() >= rowCount()) return {};
-        if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
-            return QString::fromStdU32String(tokens_[static_cast<std::size_t>(index.row())]);
-        }
-        return {};
-    }
-
-private:
-    // A list view counts its rows in an int.
-    static constexpr std::size_t kMaxRows = 0x7fffffff;
-    std::vector<std::u32string> tokens_;
-};
-
 namespace {
 
-// Sizes and positions in twips; 15 twips make one logical pixel.
-constexpr int kTwipsPerPixel = 15;
-constexpr int px(int twips) { return twips / kTwipsPerPixel; }
-
-constexpr int kClientWidth = px(3855);
-constexpr int kClientHeight = px(3495);
-constexpr int kMargin = px(90);       // the frames' and the note's left edge
-constexpr int kRightMargin = px(60);  // room left of the window's right edge
-constexpr int kFrame1Top = px(90);
-constexpr int kFrame1Height = px(1365);
-constexpr int kFrame2Top = px(1530);
-constexpr int kFrame2Height = px(1455);
-constexpr int kFrameWidth = px(3705);
-constexpr int kBoxLeft = px(90);  // the text boxes inside their frames
-constexpr int kBoxTop = px(270);
-constexpr int kBoxWidth = px(3525);
-constexpr int kText1Height = px(1005);
-constexpr int kText2Height = px(1095);
-constexpr int kListLeft = px(5220);
-constexpr int kListTop = px(270);
-constexpr int kListWidth = px(1815);
-constexpr int kListHeight = px(2205);
-constexpr int kLabelTop = px(3060);
-constexpr int kLabelHeight = px(375);
+// The planned client area and controls.
+constexpr int kClientWidth = Px(3855);
+constexpr int kClientHeight = Px(3495);
+constexpr int kMargin = Px(90);       // the frames' and the note's left edge
+constexpr int kRightMargin = Px(60);  // room left of the window's right edge
+constexpr int kFrame1Top = Px(90);
+constexpr int kFrame1Height = Px(1365);
+constexpr int kFrame2Top = Px(1530);
+constexpr int kFrame2Height = Px(1455);
+constexpr int kFrameWidth = Px(3705);
+constexpr int kBoxLeft = Px(90);  // the text boxes inside their frames
+constexpr int kBoxTop = Px(270);
+constexpr int kBoxWidth = Px(3525);
+constexpr int kText1Height = Px(1005);
+constexpr int kText2Height = Px(1095);
+// The lines the planned heights hold at the toolkit's default font (Sans Serif 9 pt, whose lines
+// are 14 pixels apart at 96 dpi): 67 and 73 pixels less the border and the document's margins
+// leave room for four lines each. At a larger font a box grows to hold as many.
+constexpr int kText1Lines = 4;
+constexpr int kText2Lines = 4;
+constexpr int kListLeft = Px(5220);
+constexpr int kListTop = Px(270);
+constexpr int kListWidth = Px(1815);
+constexpr int kListHeight = Px(2205);
+constexpr int kLabelTop = Px(3060);
+constexpr int kLabelHeight = Px(375);
 constexpr int kBottomMargin = kClientHeight - kLabelTop - kLabelHeight;
 constexpr int kFrameGap = kFrame2Top - kFrame1Top - kFrame1Height;
 constexpr int kLabelGap = kLabelTop - kFrame2Top - kFrame2Height;
@@ -132,21 +106,22 @@ FrameMetrics MeasureFrame(const QGroupBox* frame, QSize size) {
             label.right() + 1 + std::max(label.left(), 0)};
 }
 
+// The height a text box needs to show the given number of lines at its font: the lines, the
+// document's margins above and below them, and the box's border.
+int HeightForLines(const QPlainTextEdit* box, int lines) {
+    const qreal text =
+        lines * QFontMetricsF(box->font()).lineSpacing() + 2 * box->document()->documentMargin();
+    return static_cast<int>(std::ceil(text)) + 2 * box->frameWidth();
+}
+
 // The melody box's raw text with its lines joined by CR LF, as the conversion reads line breaks.
 // The document separates its paragraphs with U+2029 and keeps a line break typed with Shift+Enter
 // as U+2028.
-std::u32string MelodyTextOf(const QString& boxText) {
-    const std::u32string raw = boxText.toStdU32String();
-    std::u32string melody;
-    melody.reserve(raw.size() + raw.size() / 16);
-    for (const char32_t c : raw) {
-        if (c == U'\u2029' || c == U'\u2028') {
-            melody += U"\r\n";
-        } else {
-            melody += c;
-        }
-    }
-    return melody;
+std::u32string MelodyTextOf(QString boxText) {
+    const QString lineBreak = QStringLiteral("\r\n");
+    boxText.replace(QChar::ParagraphSeparator, lineBreak);
+    boxText.replace(QChar::LineSeparator, lineBreak);
+    return boxText.toStdU32String();
 }
 
 // Replaces the whole text of a box as one edit, so that Ctrl+Z brings the old text back.
@@ -167,13 +142,6 @@ QString SelectedText(const QTextCursor& cursor) {
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     text.replace(QChar::LineSeparator, QLatin1Char('\n'));
     return text;
-}
-
-// How many UTF-16 units (the text box's positions) a token takes.
-qsizetype Utf16Length(const std::u32string& token) {
-    qsizetype length = 0;
-    for (const char32_t c : token) length += c > 0xFFFF ? 2 : 1;
-    return length;
 }
 
 QString MenuCaption(std::u16string_view title) {
@@ -206,40 +174,33 @@ void frmmain::createControls() {
     // Created in the focus order: the token list first, then the melody box, then the key
     // sequence box. The window therefore opens with the focus on the list beyond the right edge.
     List1 = new QListView(client);
-    List1->setObjectName(QStringLiteral("List1"));
+    NameControl(List1, QStringLiteral("List1"), QStringLiteral("Lista de notas"),
+                QStringLiteral("Las notas y los silencios de la última conversión, uno por fila, "
+                               "en el orden de la melodía. La tecla Tab lleva a la caja de la "
+                               "melodía"));
     tokens_ = new TokenListModel(List1);
     List1->setModel(tokens_);
     List1->setUniformItemSizes(true);
     List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
-    List1->setAccessibleName(QStringLiteral("Lista de notas"));
-    List1->setAccessibleDescription(QStringLiteral(
-        "Las notas y los silencios de la última conversión, uno por fila, en el orden de la "
-        "melodía"));
 
     Frame1 = new QGroupBox(QStringLiteral("Código de la melodia"), client);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setAccessibleName(QStringLiteral("Código de la melodía"));
-    Frame1->setAccessibleDescription(QStringLiteral("Marco con la caja de la melodía"));
+    NameControl(Frame1, QStringLiteral("Frame1"), QStringLiteral("Código de la melodía"),
+                QStringLiteral("Marco con la caja de la melodía"));
 
     Text1 = new QPlainTextEdit(Frame1);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setAccessibleName(QStringLiteral("Melodía"));
-    Text1->setAccessibleDescription(QStringLiteral(
-        "Escriba o pegue aquí la melodía, por ejemplo 8#f2 4.e2 16-, y elija Herramientas, "
-        "Convertir"));
+    NameControl(Text1, QStringLiteral("Text1"), QStringLiteral("Melodía"),
+                QStringLiteral("Escriba o pegue aquí la melodía, por ejemplo 8#f2 4.e2 16-, y "
+                               "elija Herramientas, Convertir"));
 
     Frame2 = new QGroupBox(QStringLiteral("Secuencia de botones"), client);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
-    Frame2->setAccessibleName(QStringLiteral("Secuencia de botones"));
-    Frame2->setAccessibleDescription(QStringLiteral("Marco con la secuencia de botones"));
+    NameControl(Frame2, QStringLiteral("Frame2"), QStringLiteral("Secuencia de botones"),
+                QStringLiteral("Marco con la secuencia de botones"));
 
     Text2 = new QPlainTextEdit(Frame2);
-    Text2->setObjectName(QStringLiteral("Text2"));
-    Text2->setAccessibleName(QStringLiteral("Secuencia de botones"));
-    Text2->setAccessibleDescription(QStringLiteral(
-        "Los botones del teclado que introducen la melodía en el compositor del teléfono, "
-        "separados por espacios"));
+    NameControl(Text2, QStringLiteral("Text2"), QStringLiteral("Secuencia de botones"),
+                QStringLiteral("Los botones del teclado que introducen la melodía en el "
+                               "compositor del teléfono, separados por espacios"));
 
     for (QPlainTextEdit* box : {Text1, Text2}) {
         box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -254,6 +215,7 @@ void frmmain::createControls() {
         direction.setTextDirection(Qt::LeftToRight);
         box->document()->setDefaultTextOption(direction);
         box->installEventFilter(this);
+        ShowFocusOnFrame(box);  // so a keyboard user sees which box typing goes to
     }
 
     // A box that let the focus go to the menu bar or a menu keeps its SelFocus. Should the focus
@@ -266,12 +228,10 @@ void frmmain::createControls() {
     });
 
     Label1 = new QLabel(kNote, client);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    NameControl(Label1, QStringLiteral("Label1"), QStringLiteral("Nota"), kNote);
     Label1->setTextFormat(Qt::PlainText);
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label1->setAccessibleName(QStringLiteral("Nota"));
-    Label1->setAccessibleDescription(kNote);
 
     // Any change to a box's text may part it from the melody the guide follows.
     connect(Text1->document(), &QTextDocument::contentsChanged, this,
@@ -310,7 +270,6 @@ void frmmain::createMenus() {
     for (int index = 0; index < kDemoMelodyCount; ++index) {
         QAction* item = addItem(mnufileload, QStringLiteral("mnumelody%1").arg(index),
                                 MenuCaption(DemoMelodies()[static_cast<std::size_t>(index)].title));
-        item->setData(index);
         connect(item, &QAction::triggered, this, [this, index] { mnumelody_Click(index); });
     }
     addLine(mnufile, QStringLiteral("line1"));
@@ -346,13 +305,15 @@ void frmmain::createMenus() {
 }
 
 // Places every control at its planned position. Where the toolkit's font needs more room than
-// the planned sizes give (a frame's title, the wrapped note, the menu bar), the control grows and
-// what lies below it moves down; the window opens that much larger. Nothing moves on resize.
+// the planned sizes give (a frame's title, the lines of a text box, the wrapped note, the menu
+// bar), the control grows and what lies below it moves down; the window opens that much larger.
+// Nothing moves on resize.
 void frmmain::placeControls() {
-    Frame1->ensurePolished();
-    Frame2->ensurePolished();
-    Label1->ensurePolished();
-    menuBar()->ensurePolished();
+    for (QWidget* control : {static_cast<QWidget*>(Frame1), static_cast<QWidget*>(Frame2),
+                             static_cast<QWidget*>(Text1), static_cast<QWidget*>(Text2),
+                             static_cast<QWidget*>(Label1), static_cast<QWidget*>(menuBar())}) {
+        control->ensurePolished();
+    }
 
     const FrameMetrics frame1 = MeasureFrame(Frame1, QSize(kFrameWidth, kFrame1Height));
     const FrameMetrics frame2 = MeasureFrame(Frame2, QSize(kFrameWidth, kFrame2Height));
@@ -365,17 +326,19 @@ void frmmain::placeControls() {
 
     const int box1Top = std::max(kBoxTop, frame1.contentsTop + 2);
     const int box2Top = std::max(kBoxTop, frame2.contentsTop + 2);
-    const int frame1Height = kFrame1Height + (box1Top - kBoxTop);
-    const int frame2Height = kFrame2Height + (box2Top - kBoxTop);
+    const int text1Height = std::max(kText1Height, HeightForLines(Text1, kText1Lines));
+    const int text2Height = std::max(kText2Height, HeightForLines(Text2, kText2Lines));
+    const int frame1Height = kFrame1Height + (box1Top - kBoxTop) + (text1Height - kText1Height);
+    const int frame2Height = kFrame2Height + (box2Top - kBoxTop) + (text2Height - kText2Height);
     const int frame2Top = kFrame1Top + frame1Height + kFrameGap;
     const int labelTop = frame2Top + frame2Height + kLabelGap;
     const int labelHeight = std::max(kLabelHeight, Label1->heightForWidth(frameWidth));
     const int clientHeight = std::max(kClientHeight, labelTop + labelHeight + kBottomMargin);
 
     Frame1->setGeometry(kMargin, kFrame1Top, frameWidth, frame1Height);
-    Text1->setGeometry(kBoxLeft, box1Top, boxWidth, kText1Height);
+    Text1->setGeometry(kBoxLeft, box1Top, boxWidth, text1Height);
     Frame2->setGeometry(kMargin, frame2Top, frameWidth, frame2Height);
-    Text2->setGeometry(kBoxLeft, box2Top, boxWidth, kText2Height);
+    Text2->setGeometry(kBoxLeft, box2Top, boxWidth, text2Height);
     Label1->setGeometry(kMargin, labelTop, frameWidth, labelHeight);
     // Beyond the right edge as the window opens, seen only once it is widened.
     List1->setGeometry(std::max(kListLeft, clientWidth + kMargin), kListTop, kListWidth,
@@ -409,15 +372,18 @@ std::optional<ConversionResult> frmmain::Convert() {
     const QString normalised = QString::fromStdU32String(result.normalisedText);
     if (melody != normalised) ReplaceText(Text1, normalised);
 
-    // Where the failing token lies in the normalised text: each token is followed by one space.
+    // Where the failing token lies in the normalised text, whose tokens are cut at every space.
     qsizetype failedStart = -1;
     qsizetype failedLength = 0;
     if (result.failed && result.failedToken < result.tokens.size()) {
-        failedStart = 0;
-        for (std::size_t i = 0; i < result.failedToken; ++i) {
-            failedStart += Utf16Length(result.tokens[i]) + 1;
+        std::size_t index = 0;
+        for (const QStringView token : QStringView(normalised).tokenize(u' ')) {
+            if (index++ == result.failedToken) {
+                failedStart = token.data() - normalised.constData();
+                failedLength = token.size();
+                break;
+            }
         }
-        failedLength = Utf16Length(result.tokens[result.failedToken]);
     }
     tokens_->setTokens(result.tokens);
 
@@ -426,7 +392,7 @@ std::optional<ConversionResult> frmmain::Convert() {
 
     showCritical(QString::fromUtf8(RecognitionError::kMessage));
     ReplaceText(Text2, QString());
-    if (failedStart >= 0 && failedStart + failedLength <= normalised.size()) {
+    if (failedStart >= 0) {
         QTextCursor cursor(Text1->document());
         cursor.setPosition(static_cast<int>(failedStart));
         cursor.setPosition(static_cast<int>(failedStart + failedLength), QTextCursor::KeepAnchor);
@@ -447,12 +413,12 @@ void frmmain::mnutoolsguide_Click() {
     guideText2_ = Text2->document()->toRawText();
     text1Changed_ = text2Changed_ = false;
     text1HoldsGuide_ = text2HoldsGuide_ = true;
-    guideTokenStarts_.clear();
-    guideTokenStarts_.reserve(result->tokens.size());
-    qsizetype start = 0;
-    for (const std::u32string& token : result->tokens) {
-        guideTokenStarts_.push_back(static_cast<int>(std::min<qsizetype>(start, 0x7fffffff)));
-        start += Utf16Length(token) + 1;
+    // Where each token lies in the melody box: the tokens are its text cut at every space.
+    guideTokens_.clear();
+    guideTokens_.reserve(result->tokens.size());
+    for (const QStringView token : QStringView(guideText1_).tokenize(u' ')) {
+        guideTokens_.push_back({static_cast<int>(token.data() - guideText1_.constData()),
+                                static_cast<int>(token.size())});
     }
 
     // STAND-IN for result->tokenKeys until the conversion reports it.
@@ -550,10 +516,9 @@ void frmmain::updateGuideSelections() {
             text2HoldsGuide_ = Text2->document()->toRawText() == guideText2_;
             text2Changed_ = false;
         }
-        if (text1HoldsGuide_ && token < guideTokenStarts_.size()) {
-            const int from = guideTokenStarts_[token];
-            const int length = static_cast<int>(Utf16Length(steps.tokens()[token]));
-            guideSelections1_ << Mark(Text1, from, from + length);
+        if (text1HoldsGuide_ && token < guideTokens_.size()) {
+            const TokenPlace place = guideTokens_[token];
+            guideSelections1_ << Mark(Text1, place.start, place.start + place.length);
         }
         const guide::KeySpan keys = steps.keysOfToken(token);
         if (text2HoldsGuide_ && keys.end > keys.begin) {
@@ -608,6 +573,8 @@ void frmmain::mnueditcopy_Click() {
         showCritical(kNoSelectionMessage);
         return;
     }
+    // With nothing selected the clipboard gets the empty text: QPlainTextEdit::copy() would do
+    // nothing at all then and leave the clipboard as it was.
     QGuiApplication::clipboard()->setText(SelectedText(box->textCursor()), QClipboard::Clipboard);
 }
 
@@ -617,6 +584,8 @@ void frmmain::mnueditcut_Click() {
         showCritical(kNoSelectionMessage);
         return;
     }
+    // As with Copy, nothing selected puts the empty text on the clipboard, which
+    // QPlainTextEdit::cut() would leave alone.
     QTextCursor cursor = box->textCursor();
     QGuiApplication::clipboard()->setText(SelectedText(cursor), QClipboard::Clipboard);
     cursor.removeSelectedText();

@@ -30,7 +30,7 @@ class frmmain : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit frmmain(Launcher& launcher = defaultLauncher(), QWidget* parent = nullptr);
+    explicit frmmain(Launcher& launcher = DefaultLauncher(), QWidget* parent = nullptr);
     ~frmmain() override;
 
     // Which text box the user is working in: 0 neither, 1 the melody box, 2 the key sequence box.
@@ -88,7 +88,11 @@ private:
     // melody box; the marks are drawn only while a box still holds that text.
     QString guideText1_;
     QString guideText2_;
-    std::vector<int> guideTokenStarts_;
+    struct TokenPlace {
+        int start = 0;  // in the box's positions (UTF-16)
+        int length = 0;
+    };
+    std::vector<TokenPlace> guideTokens_;
     bool text1Changed_ = false;
     bool text2Changed_ = false;
     bool text1HoldsGuide_ = false;

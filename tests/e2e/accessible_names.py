@@ -1,12 +1,15 @@
 #!/usr/bin/python3
 """Reads the running program's controls the way a screen reader does (AT-SPI) and checks them.
 
-Usage: accessible_names.py PID EXPECTED...
+Usage: accessible_names.py [--expected-only] PID EXPECTED...
 
 Every control of the program's open windows (text boxes, lists, labels, frames, pictures,
-buttons, links) must carry an accessible name and an accessible description. Each EXPECTED is
-ROLE=NAME (a control of that role with exactly that name must be there) or ROLE~TEXT (one whose
-name contains TEXT). Exits 1 with the list of problems, and prints the controls it saw.
+buttons, links) must carry an accessible name and an accessible description, and every link an
+action that opens it; with --expected-only (for the toolkit's own boxes) only the EXPECTED
+controls are checked. Each EXPECTED is ROLE=NAME (a control of that role with exactly that name
+must be there) or ROLE~TEXT (one whose name contains TEXT); ROLE * stands for any role, and an
+EXPECTED that starts with ! names a control that must NOT be there. Exits 1 with the list of
+problems, and prints the controls it saw.
 """
 
 import sys
@@ -45,7 +48,9 @@ def find_application(pid, seconds):
 def controls(node, out):
     role = node.get_role_name()
     if role in CONTROL_ROLES:
-        out.append((role, node.get_name() or "", node.get_description() or ""))
+        action = node.get_action_iface()
+        actions = [action.get_action_name(i) for i in range(action.get_n_actions())] if action else []
+        out.append((role, node.get_name() or "", node.get_description() or "", actions))
     if role == "list":
         return out
     for i in range(node.get_child_count()):
@@ -56,32 +61,42 @@ def controls(node, out):
 
 
 def matches(expected, control):
-    role, name, _ = control
+    role, name = control[0], control[1]
     if "=" in expected:
         want_role, want_name = expected.split("=", 1)
-        return role == want_role and name == want_name
+        return want_role in ("*", role) and name == want_name
     want_role, want_text = expected.split("~", 1)
-    return role == want_role and want_text in name
+    return want_role in ("*", role) and want_text in name
 
 
 def main():
-    pid = int(sys.argv[1])
-    expected = sys.argv[2:]
+    arguments = sys.argv[1:]
+    expected_only = arguments[:1] == ["--expected-only"]
+    if expected_only:
+        arguments = arguments[1:]
+    pid = int(arguments[0])
+    expected = arguments[1:]
     app = find_application(pid, 15)
     if app is None:
         print(f"no accessible application with process {pid} on the accessibility bus")
         return 1
     seen = controls(app, [])
-    for role, name, description in seen:
-        print(f"  [{role}] {name!r}: {description!r}")
+    for role, name, description, actions in seen:
+        shown_actions = f" actions {actions}" if actions else ""
+        print(f"  [{role}] {name!r}: {description!r}{shown_actions}")
     problems = []
-    for role, name, description in seen:
+    for role, name, description, actions in [] if expected_only else seen:
         if not name.strip():
             problems.append(f"a {role} has no accessible name (description {description!r})")
         if not description.strip():
             problems.append(f"the {role} {name!r} has no accessible description")
+        if role == "link" and not actions:
+            problems.append(f"the link {name!r} offers no action to open it")
     for want in expected:
-        if not any(matches(want, control) for control in seen):
+        if want.startswith("!"):
+            if any(matches(want[1:], control) for control in seen):
+                problems.append(f"a control {want[1:]} that should not be exposed")
+        elif not any(matches(want, control) for control in seen):
             problems.append(f"no control {want}")
     for problem in problems:
         print(f"FAIL: {problem}")

@@ -123,9 +123,10 @@ dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
     org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
     variant:boolean:true >/dev/null || fail "the accessibility bus did not start"
 
-# The program as a desktop starts it: on the X server, no platform or scale overrides.
+# The program as a desktop starts it: on the X server, no platform or scale overrides; the
+# desktop's language is not Spanish, and the toolkit's own texts are Spanish all the same.
 env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_FONT_DPI \
-    QT_QPA_PLATFORM=xcb "$program" >"$work/app.log" 2>&1 &
+    LANG=C.UTF-8 LC_ALL=C.UTF-8 LANGUAGE= QT_QPA_PLATFORM=xcb "$program" >"$work/app.log" 2>&1 &
 app_pid=$!
 
 # --- looking at the screen -------------------------------------------------------------------
@@ -332,6 +333,8 @@ keys c
 message_is_up() { titled_count_is "$caption" 2; }
 poll 100 message_is_up || fail "no message box titled '$caption' appeared for '$bad_melody'"
 shot message-shown
+/usr/bin/python3 "$here/accessible_names.py" --expected-only "$app_pid" "push button=Aceptar" ||
+    fail "the message box's button is not the Spanish Aceptar"
 keys Return
 poll 100 main_is_up || fail "the message box did not close on Enter"
 shot message-dismissed
@@ -371,7 +374,7 @@ poll 100 about_is_up || fail "no window titled '$about_caption' appeared"
 sleep 0.5
 shot about-box
 /usr/bin/python3 "$here/accessible_names.py" "$app_pid" "dialog~Acerca de" \
-    "label~$home_page" "label~$support" "push button~Aceptar" ||
+    "link~$home_page" "link~$support" "push button~Aceptar" "!*~Línea" ||
     fail "the about box's accessible names"
 keys Escape
 about_is_gone() { titled_count_is "$about_caption" 0; }

@@ -136,36 +136,79 @@ private slots:
         QTest::addColumn<QString>("clipboardAfter");
         QTest::addColumn<bool>("message");
 
-        const struct {
+        // The melody box holds "8c1 8d1 8e1" with "8d1" selected (or the caret before it), the
+        // key box "1 8 2 3 " with "2 " selected (or the caret before it).
+        const QString clip = kClipboardText;
+        const QString none;  // no text on the clipboard
+        struct Row {
             const char* name;
             const char* command;
-        } commands[] = {{"cut", "mnueditcut"}, {"copy", "mnueditcopy"}, {"paste", "mnueditpaste"}};
-        for (const auto& command : commands) {
-            for (const int focus : {1, 2, 0}) {
-                for (const bool withSelection : {true, false}) {
-                    for (const QString& clipboard : {kClipboardText, QString()}) {
-                        QString texts[3] = {QString(), kMelody, kKeys};
-                        QString clipboardAfter = clipboard;
-                        const bool message = focus == 0;
-                        if (!message) {
-                            QString& text = texts[focus];
-                            const int length = withSelection ? (focus == 1 ? kMelodySelectionLength
-                                                                           : kKeysSelectionLength)
-                                                             : 0;
-                            const QString selected = text.mid(kSelectionStart, length);
-                            const QString name = QString::fromLatin1(command.name);
-                            if (name != QLatin1String("paste")) clipboardAfter = selected;
-                            if (name == QLatin1String("cut")) text.remove(kSelectionStart, length);
-                            if (name == QLatin1String("paste")) {
-                                text.replace(kSelectionStart, length, clipboard);
-                            }
-                        }
-                        QTest::addRow("%s, box %d, %s, %s", command.name, focus,
-                                      withSelection ? "selection" : "caret only",
-                                      clipboard.isNull() ? "empty clipboard" : "clipboard text")
-                            << QString::fromLatin1(command.command) << focus << withSelection
-                            << clipboard << texts[1] << texts[2] << clipboardAfter << message;
-                    }
+            int focus;
+            bool withSelection;
+            QString clipboardBefore;
+            QString melodyAfter;
+            QString keysAfter;
+            QString clipboardAfter;
+        };
+        const Row rows[] = {
+            {"cut, melody box, selection", "mnueditcut", 1, true, clip, "8c1  8e1", kKeys, "8d1"},
+            {"cut, melody box, selection, empty clipboard", "mnueditcut", 1, true, none, "8c1  8e1",
+             kKeys, "8d1"},
+            {"cut, melody box, caret only", "mnueditcut", 1, false, clip, kMelody, kKeys, ""},
+            {"cut, melody box, caret only, empty clipboard", "mnueditcut", 1, false, none, kMelody,
+             kKeys, ""},
+            {"cut, key box, selection", "mnueditcut", 2, true, clip, kMelody, "1 8 3 ", "2 "},
+            {"cut, key box, selection, empty clipboard", "mnueditcut", 2, true, none, kMelody,
+             "1 8 3 ", "2 "},
+            {"cut, key box, caret only", "mnueditcut", 2, false, clip, kMelody, kKeys, ""},
+            {"cut, key box, caret only, empty clipboard", "mnueditcut", 2, false, none, kMelody,
+             kKeys, ""},
+
+            {"copy, melody box, selection", "mnueditcopy", 1, true, clip, kMelody, kKeys, "8d1"},
+            {"copy, melody box, selection, empty clipboard", "mnueditcopy", 1, true, none, kMelody,
+             kKeys, "8d1"},
+            {"copy, melody box, caret only", "mnueditcopy", 1, false, clip, kMelody, kKeys, ""},
+            {"copy, melody box, caret only, empty clipboard", "mnueditcopy", 1, false, none,
+             kMelody, kKeys, ""},
+            {"copy, key box, selection", "mnueditcopy", 2, true, clip, kMelody, kKeys, "2 "},
+            {"copy, key box, selection, empty clipboard", "mnueditcopy", 2, true, none, kMelody,
+             kKeys, "2 "},
+            {"copy, key box, caret only", "mnueditcopy", 2, false, clip, kMelody, kKeys, ""},
+            {"copy, key box, caret only, empty clipboard", "mnueditcopy", 2, false, none, kMelody,
+             kKeys, ""},
+
+            {"paste, melody box, selection", "mnueditpaste", 1, true, clip, "8c1 4.#f2  8e1", kKeys,
+             clip},
+            {"paste, melody box, selection, empty clipboard", "mnueditpaste", 1, true, none,
+             "8c1  8e1", kKeys, none},
+            {"paste, melody box, caret only", "mnueditpaste", 1, false, clip, "8c1 4.#f2 8d1 8e1",
+             kKeys, clip},
+            {"paste, melody box, caret only, empty clipboard", "mnueditpaste", 1, false, none,
+             kMelody, kKeys, none},
+            {"paste, key box, selection", "mnueditpaste", 2, true, clip, kMelody, "1 8 4.#f2 3 ",
+             clip},
+            {"paste, key box, selection, empty clipboard", "mnueditpaste", 2, true, none, kMelody,
+             "1 8 3 ", none},
+            {"paste, key box, caret only", "mnueditpaste", 2, false, clip, kMelody,
+             "1 8 4.#f2 2 3 ", clip},
+            {"paste, key box, caret only, empty clipboard", "mnueditpaste", 2, false, none, kMelody,
+             kKeys, none},
+        };
+        for (const Row& row : rows) {
+            QTest::newRow(row.name) << QString::fromLatin1(row.command) << row.focus
+                                    << row.withSelection << row.clipboardBefore << row.melodyAfter
+                                    << row.keysAfter << row.clipboardAfter << false;
+        }
+        // With neither box focused every command shows the message and changes nothing, whatever
+        // the boxes' selections and the clipboard hold.
+        for (const char* command : {"mnueditcut", "mnueditcopy", "mnueditpaste"}) {
+            for (const bool withSelection : {true, false}) {
+                for (const QString& clipboard : {clip, none}) {
+                    QTest::addRow("%s, no box, %s, %s", command,
+                                  withSelection ? "selection" : "caret only",
+                                  clipboard.isNull() ? "empty clipboard" : "clipboard text")
+                        << QString::fromLatin1(command) << 0 << withSelection << clipboard
+                        << kMelody << kKeys << clipboard << true;
                 }
             }
         }
@@ -360,12 +403,28 @@ private slots:
         QTest::addColumn<bool>("realInput");  // xdotool on the X server, or Qt's test events
         QTest::addColumn<QString>("way");
         QTest::addColumn<int>("focus");
+        QTest::addColumn<QString>("textAfter");  // the focused box's text after the command
+        QTest::addColumn<QString>("clipboardAfter");
+        const struct {
+            const char* way;
+            int focus;
+            const char* textAfter;
+            const char* clipboardAfter;
+        } rows[] = {
+            {"mouse", 1, "8c1  8e1", "8d1"},
+            {"mouse", 2, "1 8 3 ", "2 "},
+            {"Alt+E", 1, "8c1 8d1 8e1", "8d1"},
+            {"Alt+E", 2, "1 8 2 3 ", "2 "},
+            {"Alt, then E", 1, "8c1 4.#f2  8e1", "4.#f2 "},
+            {"Alt, then E", 2, "1 8 4.#f2 3 ", "4.#f2 "},
+        };
         for (const bool realInput : {false, true}) {
-            for (const char* way : {"mouse", "Alt+E", "Alt, then E"}) {
-                for (const int focus : {1, 2}) {
-                    QTest::addRow("%s, %s, box %d", realInput ? "xdotool" : "Qt events", way, focus)
-                        << realInput << QString::fromLatin1(way) << focus;
-                }
+            for (const auto& row : rows) {
+                QTest::addRow("%s, %s, box %d", realInput ? "xdotool" : "Qt events", row.way,
+                              row.focus)
+                    << realInput << QString::fromLatin1(row.way) << row.focus
+                    << QString::fromLatin1(row.textAfter)
+                    << QString::fromLatin1(row.clipboardAfter);
             }
         }
     }
@@ -375,17 +434,18 @@ private slots:
         QFETCH(bool, realInput);
         QFETCH(QString, way);
         QFETCH(int, focus);
+        QFETCH(QString, textAfter);
+        QFETCH(QString, clipboardAfter);
         if (realInput && !OnRealXServer()) QSKIP("real input events need the X server (xcb)");
-        if (realInput && QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
-            QSKIP("xdotool is not installed");
+        if (realInput) {
+            QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(),
+                     "xdotool is not installed");
         }
 
         QPlainTextEdit* text = box(focus);
         QPlainTextEdit* other = box(3 - focus);
-        const QString original = text->toPlainText();
         const QString otherOriginal = other->toPlainText();
         select(focus, true);
-        const QString selected = text->textCursor().selectedText();
         // A click into the box, as the user puts the caret there, keeps the selection made above.
         QVERIFY(focusOn(focus));
 
@@ -436,17 +496,13 @@ private slots:
 
         if (way == QLatin1String("mouse")) {
             QVERIFY(chooseItem("mnueditcut", "c"));
-            QTRY_COMPARE(ClipboardText(), selected);
-            QTRY_COMPARE(text->toPlainText(), QString(original).remove(selected));
         } else if (way == QLatin1String("Alt+E")) {
             QVERIFY(chooseItem("mnueditcopy", "o"));
-            QTRY_COMPARE(ClipboardText(), selected);
-            QCOMPARE(text->toPlainText(), original);
         } else {
             QVERIFY(chooseItem("mnueditpaste", "p"));
-            QTRY_COMPARE(text->toPlainText(), QString(original).replace(selected, kClipboardText));
-            QCOMPARE(ClipboardText(), kClipboardText);
         }
+        QTRY_COMPARE(text->toPlainText(), textAfter);
+        QTRY_COMPARE(ClipboardText(), clipboardAfter);
         QTRY_VERIFY(!menu->isVisible());
         QCOMPARE(other->toPlainText(), otherOriginal);
         QVERIFY(watcher.messages().isEmpty());

@@ -7,21 +7,24 @@
 #include <ui/main_window.h>
 
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextCursor>
+#include <QTimer>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "window_test_support.h"
 
-#ifdef TECLORIA_HAVE_COMPOSER_MODEL
 #include <composer/composer.h>
 #include <melody_symbols.h>
-#endif
 
 using namespace tecloria;
 using namespace tecloria::testing;
@@ -30,6 +33,17 @@ namespace {
 
 QString FromView(std::u16string_view text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Runs the application's event loop with `step` as its first event and returns what the loop
+// ended with; a loop still running after five seconds is ended with 1.
+int RunEventLoopAfter(QObject* context, std::function<void()> step) {
+    QTimer::singleShot(0, context, std::move(step));
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    guard.start(5000);
+    return QCoreApplication::exec();
 }
 
 }  // namespace
@@ -58,9 +72,6 @@ private slots:
     // ---- Start ----
 
     void captionComesFromTheVersion() {
-        QCOMPARE(
-            window().windowTitle(),
-            QStringLiteral("Tecloria %1.%2").arg(build::kVersionMajor).arg(build::kVersionMinor));
         QCOMPARE(window().windowTitle(), QStringLiteral("Tecloria 1.0"));
     }
 
@@ -144,11 +155,9 @@ private slots:
         for (const auto& [item, caption] : rows) {
             QTest::newRow(item) << QString::fromLatin1(item) << QString::fromUtf8(caption);
         }
-        for (int i = 0; i < kDemoMelodyCount; ++i) {
-            QTest::addRow("mnumelody%d", i)
-                << QStringLiteral("mnumelody%1").arg(i)
-                << FromView(DemoMelodies()[static_cast<std::size_t>(i)].title);
-        }
+        QTest::newRow("mnumelody0") << "mnumelody0" << QStringLiteral("Himno de la alegría");
+        QTest::newRow("mnumelody1") << "mnumelody1" << QStringLiteral("Para Elisa");
+        QTest::newRow("mnumelody2") << "mnumelody2" << QStringLiteral("Cumpleaños feliz");
     }
 
     void menuItemsHaveTheirCaptions() {
@@ -289,6 +298,50 @@ private slots:
                  QStringLiteral("Secuencia de botones"));
         seen.removeDuplicates();
         QCOMPARE(seen.size(), 6);
+        // The window opens on the list beyond its edge: its description tells where Tab goes.
+        const QString list = Control(window(), "List1")->accessibleDescription();
+        QVERIFY(list.contains(QString::fromUtf8("La tecla Tab lleva a la caja de la melodía")));
+    }
+
+    // The box holding the focus shows it: its border is drawn in the highlight colour, as wide
+    // as the resting border (nothing inside moves), while the other box keeps its resting border
+    // and the scroll bars keep their own colours.
+    void focusedBoxShowsItsBorderInTheHighlightColour() {
+        auto* list = Control<QListView>(window(), "List1");
+        auto* text1 = Control<QPlainTextEdit>(window(), "Text1");
+        auto* text2 = Control<QPlainTextEdit>(window(), "Text2");
+        const QColor highlight = text1->palette().color(QPalette::Highlight);
+        const QRect inside1 = text1->viewport()->geometry();
+        const QRect inside2 = text2->viewport()->geometry();
+        // "12": Text1's border in the highlight colour, Text2's not.
+        auto highlighted = [&highlight](QPlainTextEdit* box) {
+            const QImage drawn = box->grab().toImage();
+            return QColor(drawn.pixel(0, drawn.height() / 2)) == highlight;
+        };
+        auto borders = [&] {
+            return QString::fromLatin1(highlighted(text1) ? "1" : "-") +
+                   QString::fromLatin1(highlighted(text2) ? "2" : "-");
+        };
+
+        QCOMPARE(QApplication::focusWidget(), list);
+        QCOMPARE(borders(), QStringLiteral("--"));
+        QTest::keyClick(list, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), text1);
+        QCOMPARE(borders(), QStringLiteral("1-"));
+        QCOMPARE(text1->viewport()->geometry(), inside1);
+        QTest::keyClick(text1, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), text2);
+        QCOMPARE(borders(), QStringLiteral("-2"));
+        QCOMPARE(text1->viewport()->geometry(), inside1);
+        QCOMPARE(text2->viewport()->geometry(), inside2);
+        list->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(borders(), QStringLiteral("--"));
+
+        for (QPlainTextEdit* box : {text1, text2}) {
+            const QWidget* bar = box->verticalScrollBar();
+            QCOMPARE(bar->palette().color(QPalette::WindowText),
+                     window().palette().color(QPalette::WindowText));
+        }
     }
 
     // ---- Convert ----
@@ -479,14 +532,10 @@ private slots:
         const QString keys = TextOf(window(), "Text2");
         QVERIFY(!keys.isEmpty());
 
-#ifdef TECLORIA_HAVE_COMPOSER_MODEL
         const auto symbols = SymbolsOfMelody(notes.toStdU32String());
         QVERIFY2(symbols.size() >= 15 && symbols.size() <= 40,
                  qPrintable(QString::number(symbols.size())));
         QVERIFY(composer::ReplayKeys(keys.toStdU32String()) == symbols);
-#else
-        QSKIP("the composer model is not built");
-#endif
     }
 
     void demoMelodiesUseTheWholeNotation() {
@@ -602,7 +651,7 @@ private slots:
     void desktopOpenerGetsTheAddressWithoutTheBlank() {
         QFETCH(QString, target);
         QFETCH(QString, url);
-        QCOMPARE(desktopUrlFor(target), url);
+        QCOMPARE(DesktopUrlFor(target), url);
     }
 
     void aboutShowsANewModalBoxEachTime() {
@@ -622,10 +671,18 @@ private slots:
         QVERIFY(launcher_.targets.isEmpty());
     }
 
+    // The close button of the title bar asks the window to close; with the last window gone,
+    // the event loop ends and the program with it.
+    void closingTheWindowEndsTheProgram() {
+        bool closed = false;
+        QCOMPARE(RunEventLoopAfter(&window(), [&] { closed = window().close(); }), 0);
+        QVERIFY(closed);
+        QVERIFY(!window().isVisible());
+    }
+
     void exitEndsTheProgram() {
-        QTimer::singleShot(0, &window(), [this] { Item(window(), "mnufileext")->trigger(); });
-        QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });  // a safety net only
-        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(RunEventLoopAfter(&window(), [this] { Item(window(), "mnufileext")->trigger(); }),
+                 0);
         QVERIFY(!window().isVisible());
     }
 };

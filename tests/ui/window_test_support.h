@@ -47,7 +47,7 @@ public:
 
     explicit ModalWatcher(Inspect inspect = {}) : inspect_(std::move(inspect)) {
         timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { poll(); });
         timer_.start();
     }
 

@@ -1,0 +1,235 @@
+// Both windows read in full at the font in use: every label as large as its text, no control
+// over another, the two text boxes showing their four lines. The test runs at the toolkit's
+// default font and at larger application fonts; ctest runs it again at 144 and 192 dpi.
+
+#include <ui/about_box.h>
+#include <ui/main_window.h>
+
+#include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextCursor>
+#include <limits>
+#include <memory>
+
+#include "window_test_support.h"
+
+using namespace tecloria;
+using namespace tecloria::testing;
+
+namespace {
+
+const QString kLongHome =
+    QStringLiteral("https://www.tecloria.example.org/descargas/melodias/ayuda/index.html");
+const QString kLongSupport = QStringLiteral("soporte.tecnico.de.melodias@tecloria.example.org");
+
+QString Where(const QWidget* control, const QString& what) {
+    return control->objectName() + QStringLiteral(": ") + what;
+}
+
+// The room a label's text needs at the label's font, wrapped at the label's width where it wraps.
+QSize TextSize(const QLabel* label) {
+    const QFontMetrics metrics = label->fontMetrics();
+    if (!label->wordWrap()) return metrics.size(0, label->text());
+    const QRect room(0, 0, label->contentsRect().width(), std::numeric_limits<int>::max() / 2);
+    return metrics.boundingRect(room, Qt::TextWordWrap | label->alignment(), label->text()).size();
+}
+
+// Every label with a text shows it whole, and the picture its whole picture.
+void CheckLabelsHoldTheirText(const QWidget& window) {
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        const QSize room = label->contentsRect().size();
+        const QSize needed = label->text().isEmpty()
+                                 ? label->pixmap().deviceIndependentSize().toSize()
+                                 : TextSize(label);
+        QVERIFY2(needed.width() <= room.width() && needed.height() <= room.height(),
+                 qPrintable(Where(label, QStringLiteral("needs %1x%2, has %3x%4")
+                                             .arg(needed.width())
+                                             .arg(needed.height())
+                                             .arg(room.width())
+                                             .arg(room.height()))));
+    }
+}
+
+// The controls a window places itself: named, and not the toolkit's own parts of a control.
+QList<QWidget*> PlacedChildren(const QWidget* parent) {
+    QList<QWidget*> children;
+    for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QString name = child->objectName();
+        if (child->isWindow() || name.isEmpty() || name.startsWith(QStringLiteral("qt_"))) continue;
+        children << child;
+    }
+    return children;
+}
+
+// No control lies over another one of the same container, and each lies inside its container;
+// `outside` names the one control placed beyond its container's edge on purpose.
+void CheckNothingOverlaps(const QWidget* parent, const QString& outside = QString()) {
+    const QList<QWidget*> children = PlacedChildren(parent);
+    for (qsizetype i = 0; i < children.size(); ++i) {
+        const QWidget* one = children[i];
+        if (one->objectName() != outside) {
+            QVERIFY2(parent->rect().contains(one->geometry()),
+                     qPrintable(Where(one, QStringLiteral("outside ") + parent->objectName())));
+        }
+        for (qsizetype j = i + 1; j < children.size(); ++j) {
+            QVERIFY2(!one->geometry().intersects(children[j]->geometry()),
+                     qPrintable(Where(one, QStringLiteral("over ") + children[j]->objectName())));
+        }
+        CheckNothingOverlaps(one, outside);
+        if (QTest::currentTestFailed()) return;
+    }
+}
+
+bool AtDefaultFontAt96Dpi(qreal pointSize) {
+    return pointSize == 0 && QGuiApplication::primaryScreen()->logicalDotsPerInchY() == 96;
+}
+
+}  // namespace
+
+class FontSizesTest : public QObject {
+    Q_OBJECT
+
+private:
+    QFont defaultFont_;
+    RecordingLauncher launcher_;
+
+    // A point size of 0 keeps the toolkit's default font.
+    void useFont(qreal pointSize) {
+        QFont font = defaultFont_;
+        if (pointSize > 0) font.setPointSizeF(pointSize);
+        QApplication::setFont(font);
+    }
+
+    static void addFontRows() {
+        QTest::addColumn<qreal>("pointSize");
+        QTest::newRow("default font") << qreal(0);
+        QTest::newRow("14 pt") << qreal(14);
+        QTest::newRow("20 pt") << qreal(20);
+    }
+
+private slots:
+    void initTestCase() { defaultFont_ = QApplication::font(); }
+    void cleanup() { QApplication::setFont(defaultFont_); }
+
+    void mainWindowReadsInFull_data() { addFontRows(); }
+    void mainWindowReadsInFull() {
+        QFETCH(qreal, pointSize);
+        useFont(pointSize);
+        frmmain window(launcher_);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        CheckLabelsHoldTheirText(window);
+        CheckNothingOverlaps(&window, QStringLiteral("List1"));
+        if (QTest::currentTestFailed()) return;
+        for (const char* name : {"Frame1", "Frame2"}) {
+            const auto* frame = Control<QGroupBox>(window, QString::fromLatin1(name));
+            const QFontMetrics metrics = frame->fontMetrics();
+            QVERIFY2(metrics.horizontalAdvance(frame->title()) < frame->width(), name);
+            const QWidget* box = PlacedChildren(frame).value(0);
+            QVERIFY2(box != nullptr && box->y() >= metrics.height(), name);
+        }
+        const QMenuBar* bar = window.menuBar();
+        for (QAction* menu : bar->actions()) {
+            const QRect place = bar->actionGeometry(menu);
+            QVERIFY2(!place.isEmpty() && bar->rect().contains(place),
+                     qPrintable(menu->objectName()));
+            QVERIFY2(place.height() >= bar->fontMetrics().height(), qPrintable(menu->objectName()));
+        }
+    }
+
+    // Each box shows four whole lines at the font in use; at the default font at 96 dpi the
+    // boxes keep their planned heights (1005 and 1095 twips), which hold just those four.
+    void textBoxesShowFourLines_data() {
+        QTest::addColumn<qreal>("pointSize");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("plannedHeight");  // in pixels, at 96 dpi
+        for (const qreal size : {qreal(0), qreal(14), qreal(20)}) {
+            const QString font =
+                size == 0 ? QStringLiteral("default font") : QStringLiteral("%1 pt").arg(size);
+            QTest::addRow("Text1, %s", qPrintable(font)) << size << "Text1" << 67;
+            QTest::addRow("Text2, %s", qPrintable(font)) << size << "Text2" << 73;
+        }
+    }
+    void textBoxesShowFourLines() {
+        QFETCH(qreal, pointSize);
+        QFETCH(QString, box);
+        QFETCH(int, plannedHeight);
+        useFont(pointSize);
+        frmmain window(launcher_);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* text = Control<QPlainTextEdit>(window, box);
+        text->setPlainText(QStringLiteral("8c1\n8d1\n8e1\n8f1"));
+        QTextCursor end(text->document());
+        end.movePosition(QTextCursor::End);
+        QCOMPARE(text->verticalScrollBar()->value(), 0);
+        QVERIFY2(text->cursorRect(end).bottom() < text->viewport()->height(),
+                 qPrintable(QStringLiteral("the fourth line ends at %1 in a view %2 high")
+                                .arg(text->cursorRect(end).bottom())
+                                .arg(text->viewport()->height())));
+        if (AtDefaultFontAt96Dpi(pointSize)) {
+            QCOMPARE(text->height(), plannedHeight);
+            // The planned height has no room for a fifth line.
+            text->setPlainText(QStringLiteral("8c1\n8d1\n8e1\n8f1\n8g1"));
+            QTextCursor fifth(text->document());
+            fifth.movePosition(QTextCursor::End);
+            QCOMPARE(text->verticalScrollBar()->value(), 0);
+            QVERIFY(text->cursorRect(fifth).bottom() >= text->viewport()->height());
+        }
+    }
+
+    void aboutBoxReadsInFull_data() {
+        QTest::addColumn<qreal>("pointSize");
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<QString>("support");
+        const QString home = QStringLiteral("https://tecloria.example.org/");
+        const QString support = QStringLiteral("soporte@tecloria.example.org");
+        QTest::newRow("default font") << qreal(0) << home << support;
+        QTest::newRow("14 pt") << qreal(14) << home << support;
+        QTest::newRow("20 pt") << qreal(20) << home << support;
+        QTest::newRow("short addresses, 20 pt") << qreal(20) << "t.example"
+                                                << "s@t.example";
+        QTest::newRow("long addresses, default font") << qreal(0) << kLongHome << kLongSupport;
+        QTest::newRow("long addresses, 20 pt") << qreal(20) << kLongHome << kLongSupport;
+    }
+    void aboutBoxReadsInFull() {
+        QFETCH(qreal, pointSize);
+        QFETCH(QString, home);
+        QFETCH(QString, support);
+        useFont(pointSize);
+        frmAbout box(launcher_, home, support);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+
+        CheckLabelsHoldTheirText(box);
+        CheckNothingOverlaps(&box);
+        if (QTest::currentTestFailed()) return;
+        const auto* accept = Control<QPushButton>(box, "cmdOK");
+        QVERIFY(accept->sizeHint().width() <= accept->width());
+        QVERIFY(accept->sizeHint().height() <= accept->height());
+
+        // Label3's one line sits directly above the links, the rule below the links and the
+        // button below the rule.
+        const QRect label3 = Control(box, "Label3")->geometry();
+        const QRect home1 = Control(box, "Label1")->geometry();
+        const QRect mail = Control(box, "Label4")->geometry();
+        const QRect rule = Control(box, "Image1")->geometry();
+        QVERIFY(label3.bottom() < home1.top());
+        QVERIFY(home1.top() - label3.bottom() < label3.height());
+        QVERIFY(std::max(home1.bottom(), mail.bottom()) < rule.top());
+        QVERIFY(rule.bottom() < accept->y());
+    }
+};
+
+QTEST_MAIN(FontSizesTest)
+#include "font_sizes_test.moc"
