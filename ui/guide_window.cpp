@@ -230,10 +230,10 @@ void frmGuide::createControls() {
             [this](const QModelIndex& current) {
                 if (current.isValid()) remarkChosen(current.row());
             });
-    connect(lstRemarks, &QListView::activated, this, [this](const QModelIndex& index) {
-        remarkChosen(index.row());
-        picKeypad->setFocus(Qt::OtherFocusReason);
-    });
+    // A double click on a remark, or Enter on it, goes on to the keys of its step.
+    connect(lstRemarks, &QListView::activated, this,
+            [this](const QModelIndex& index) { remarkActivated(index.row()); });
+    lstRemarks->installEventFilter(this);
 
     picKeypad = new GuideKeypad(this);
     picKeypad->setObjectName(QStringLiteral("picKeypad"));
@@ -400,6 +400,11 @@ void frmGuide::remarkChosen(int row) {
     showStep(check_.remarks[static_cast<std::size_t>(row)].step);
 }
 
+void frmGuide::remarkActivated(int row) {
+    remarkChosen(row);
+    picKeypad->setFocus(Qt::OtherFocusReason);
+}
+
 void frmGuide::setSoundAvailable(bool available) {
     soundAvailable_ = available;
     chkSound->setVisible(available);
@@ -476,6 +481,20 @@ void frmGuide::showPosition() {
     Announce(lblPress, lblPress->text());
     Announce(lblDisplay, lblDisplay->text());
     emit positionChanged();
+}
+
+bool frmGuide::eventFilter(QObject* watched, QEvent* event) {
+    // The list leaves Enter to its window once it has reported the activation; here that Enter
+    // has done its work and must not also step on.
+    if (watched == lstRemarks && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            const QModelIndex current = lstRemarks->currentIndex();
+            if (current.isValid()) remarkActivated(current.row());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmGuide::keyPressEvent(QKeyEvent* event) {

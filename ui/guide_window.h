@@ -95,6 +95,7 @@ signals:
     void closed();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -102,6 +103,7 @@ private:
     void createControls();
     void showPosition();
     void remarkChosen(int row);
+    void remarkActivated(int row);
 
     guide::GuideSteps steps_;
     guide::MelodyCheck check_;

@@ -226,6 +226,13 @@ private slots:
         QCOMPARE(MarkedIn(window(), "Text1"), QStringList{"4d1"});
         remarks->setCurrentIndex(remarks->model()->index(0, 0));
         QCOMPARE(LabelText(guide, "lblStep"), QStringLiteral("Nota 2 de 3: 8#e2"));
+        // Enter on a remark goes on to the keys of its step.
+        guide.next();
+        remarks->setFocus();
+        QTest::keyClick(remarks, Qt::Key_Return);
+        QCOMPARE(LabelText(guide, "lblStep"), QStringLiteral("Nota 2 de 3: 8#e2"));
+        QCOMPARE(guide.position(), guide.steps().step(1).firstPress);
+        QCOMPARE(guide.focusWidget(), Control<GuideKeypad>(guide, "picKeypad"));
     }
 
     void theCommandAgainRefreshesTheGuide() {
@@ -288,6 +295,14 @@ private slots:
         QCOMPARE(TextOf(window(), "Text2"), QStringLiteral("1 8 0 9 "));
         QCOMPARE(TokensOf(window()), (QStringList{"8c1", "4-"}));
         QVERIFY(window().isVisible());
+    }
+
+    void closingTheMainWindowEndsTheProgramWithTheGuideOpen() {
+        frmGuide& guide = openGuide(QStringLiteral("8c1"));
+        QVERIFY(guide.isVisible());
+        // The guide stands beside the main window; it does not keep the program running.
+        QCOMPARE(RunEventLoopAfter(&window(), [this] { window().close(); }), 0);
+        QVERIFY(!window().isVisible());
     }
 
     void aTuneWithoutNotesHasNothingToPress() {

@@ -35,17 +35,6 @@ QString FromView(std::u16string_view text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Runs the application's event loop with `step` as its first event and returns what the loop
-// ended with; a loop still running after five seconds is ended with 1.
-int RunEventLoopAfter(QObject* context, std::function<void()> step) {
-    QTimer::singleShot(0, context, std::move(step));
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    guard.start(5000);
-    return QCoreApplication::exec();
-}
-
 }  // namespace
 
 class MainWindowTest : public QObject {

@@ -119,6 +119,17 @@ inline void SetText(const frmmain& window, const char* box, const QString& text)
     Control<QPlainTextEdit>(window, box)->setPlainText(text);
 }
 
+// Runs the application's event loop with `step` as its first event and returns what the loop
+// ended with; a loop still running after five seconds is ended with 1.
+inline int RunEventLoopAfter(QObject* context, std::function<void()> step) {
+    QTimer::singleShot(0, context, std::move(step));
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    guard.start(5000);
+    return QCoreApplication::exec();
+}
+
 inline const QString kRecognitionMessage =
     QString::fromUtf8("No se puede reconocer correctamente de la melodia!. Revísela. :(");
 inline const QString kNoSelectionMessage = QStringLiteral("No hay ningun texto seleccionado");
