@@ -158,6 +158,11 @@ std::string DisplayText(const GuideSteps& steps, std::size_t i) {
     }
     const composer::Symbol& symbol = steps.symbol(i);
     if (symbol.rest) return "Silencio " + std::to_string(symbol.duration);
+    if (symbol.sharp && (symbol.letter == U'e' || symbol.letter == U'b')) {
+        composer::Symbol plain = symbol;
+        plain.sharp = false;
+        return composer::ToNotation(symbol) + " (suena como " + composer::ToNotation(plain) + ")";
+    }
     return composer::ToNotation(symbol);
 }
 

@@ -87,7 +87,8 @@ std::string PressText(const Press& press);
 std::string StepTitle(const GuideSteps& steps, std::size_t i);
 
 // What the phone's display shows once step i is entered: the note in the notation ("8#f2",
-// "4.e2") or "Silencio 16"; for a step beyond the phone's memory, that it is not kept.
+// "4.e2") or "Silencio 16", a sharp e or b with the plain note it sounds as ("8#e2 (suena como
+// 8e2)"); for a step beyond the phone's memory, that it is not kept.
 std::string DisplayText(const GuideSteps& steps, std::size_t i);
 
 // UTF-8 of a token for the texts, cut with "…" when longer than `limit` characters.

@@ -35,13 +35,15 @@ struct StepCase {
 
 TEST(GuideSteps, OneStepPerNoteOrRestWithItsKeysAndWhatThePhoneShows) {
     // The empty token (space, line break, space) and the joined notes enter nothing.
-    const GuideSteps steps = StepsOf(U"8#f2 4- \r\n 16.#c1 8c18d1 4.e3 32-");
+    const GuideSteps steps = StepsOf(U"8#f2 4- \r\n 16.#c1 8c18d1 4.e3 32- 8#b1");
     const StepCase expected[] = {
-        {0, "Nota 1 de 5: 8#f2", "4 8 * #", "8#f2"},
-        {1, "Silencio 2 de 5: 4-", "0 9", "Silencio 4"},
-        {3, "Nota 3 de 5: 16.#c1", "(1) 8 * * #", "16.#c1"},
-        {5, "Nota 4 de 5: 4.e3", "(3) 9 9 * *", "4.e3"},
-        {6, "Silencio 5 de 5: 32-", "0 8 8 8", "Silencio 32"},
+        {0, "Nota 1 de 6: 8#f2", "4 8 * #", "8#f2"},
+        {1, "Silencio 2 de 6: 4-", "0 9", "Silencio 4"},
+        {3, "Nota 3 de 6: 16.#c1", "(1) 8 * * #", "16.#c1"},
+        {5, "Nota 4 de 6: 4.e3", "(3) 9 9 * *", "4.e3"},
+        {6, "Silencio 5 de 6: 32-", "0 8 8 8", "Silencio 32"},
+        // the composer has no b sharp
+        {7, "Nota 6 de 6: 8#b1", "7 8 * #", "8#b1 (suena como 8b1)"},
     };
     ASSERT_EQ(steps.size(), std::size(expected));
     std::size_t firstPress = 0;
@@ -61,7 +63,7 @@ TEST(GuideSteps, OneStepPerNoteOrRestWithItsKeysAndWhatThePhoneShows) {
     EXPECT_EQ(steps.stepOfToken(2), steps.size());
     EXPECT_EQ(steps.stepFromToken(2), 2u);
     EXPECT_EQ(steps.stepFromToken(4), 3u);
-    EXPECT_EQ(steps.stepFromToken(7), steps.size());
+    EXPECT_EQ(steps.stepFromToken(8), steps.size());
 }
 
 TEST(GuideSteps, EachPositionBelongsToTheStepOfItsPress) {
