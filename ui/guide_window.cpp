@@ -14,6 +14,7 @@
 #include <QPainterPath>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
@@ -312,13 +313,32 @@ void frmGuide::createControls() {
     buttons->addWidget(cmdPrevious);
     buttons->addWidget(cmdNext);
 
-    auto* layout = new QVBoxLayout(this);
+    // Everything in one scrolling area: at a large font on a small screen the guide may be larger
+    // than the screen, and then it scrolls rather than squeezing its texts.
+    content_ = new QWidget;
+    content_->setObjectName(QStringLiteral("content"));
+    auto* layout = new QVBoxLayout(content_);
     layout->addWidget(lblCounts);
     layout->addWidget(lblRemarks);
     layout->addWidget(lstRemarks);
     layout->addLayout(middle, 1);
     layout->addWidget(prgTune);
     layout->addLayout(buttons);
+
+    for (QLabel* label : {lblCounts, lblRemarks, lblStep, lblKeys, lblPress, lblDisplay}) {
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+    auto* scroll = new QScrollArea(this);
+    scroll_ = scroll;
+    scroll->installEventFilter(this);
+    scroll->setObjectName(QStringLiteral("scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);  // the keys go to the keypad, not to the scrolling
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content_);
+    auto* whole = new QVBoxLayout(this);
+    whole->setContentsMargins(0, 0, 0, 0);
+    whole->addWidget(scroll);
 
     const QFontMetrics metrics(font());
     // Room for three remarks of two lines each.
@@ -358,9 +378,11 @@ void frmGuide::setMelody(ConversionResult result, std::span<const guide::KeySpan
 }
 
 QSize frmGuide::sizeHint() const {
-    const int width = minimumSizeHint().width();
-    const QLayout* all = layout();
-    if (all == nullptr || !all->hasHeightForWidth()) return QWidget::sizeHint();
+    ensurePolished();  // the sizes of the fonts and the style the window will show with
+    QLayout* all = content_->layout();
+    all->activate();  // with the sizes of the texts shown now
+    const int width = all->totalMinimumSize().width();
+    if (!all->hasHeightForWidth()) return all->totalSizeHint();
     return {width, all->totalHeightForWidth(width)};
 }
 
@@ -494,13 +516,18 @@ bool frmGuide::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
+    // The keys the controls leave unused come up through the scrolling area, which would take
+    // the arrows, Home and End for itself.
+    if (watched == scroll_ && event->type() == QEvent::KeyPress &&
+        navigate(static_cast<QKeyEvent*>(event))) {
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 
-void frmGuide::keyPressEvent(QKeyEvent* event) {
+bool frmGuide::navigate(const QKeyEvent* event) {
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
-        QWidget::keyPressEvent(event);
-        return;
+        return false;
     }
     switch (event->key()) {
         case Qt::Key_Right:
@@ -508,25 +535,31 @@ void frmGuide::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
             next();
-            break;
+            return true;
         case Qt::Key_Left:
         case Qt::Key_Backspace:
             previous();
-            break;
+            return true;
         case Qt::Key_Home:
             first();
-            break;
+            return true;
         case Qt::Key_End:
             last();
-            break;
+            return true;
         case Qt::Key_Escape:
             close();
-            break;
+            return true;
         default:
-            QWidget::keyPressEvent(event);
-            return;
+            return false;
     }
-    event->accept();
+}
+
+void frmGuide::keyPressEvent(QKeyEvent* event) {
+    if (navigate(event)) {
+        event->accept();
+    } else {
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void frmGuide::closeEvent(QCloseEvent* event) {

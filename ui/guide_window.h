@@ -104,12 +104,16 @@ private:
     void showPosition();
     void remarkChosen(int row);
     void remarkActivated(int row);
+    // Steps on for the guide's keys; false for any other key.
+    bool navigate(const QKeyEvent* event);
 
     guide::GuideSteps steps_;
     guide::MelodyCheck check_;
     std::size_t position_ = 0;
     bool soundAvailable_ = false;
 
+    QWidget* scroll_ = nullptr;   // the scrolling area
+    QWidget* content_ = nullptr;  // every control, inside it
     QLabel* lblCounts = nullptr;
     QLabel* lblRemarks = nullptr;
     QListView* lstRemarks = nullptr;

@@ -444,10 +444,16 @@ void frmmain::mnutoolsguide_Click() {
 
 // Beside the main window, on its right where the screen has room, else on its left.
 void frmmain::placeGuide() {
-    guide_->adjustSize();
     const QRect main = frameGeometry();
+    // Its whole size, not the part of the screen adjustSize() would allow it: at a large font
+    // a squeezed guide would cut its texts.
+    QSize inner = guide_->sizeHint();
+    if (const QScreen* screen = this->screen()) {
+        inner = inner.boundedTo(screen->availableGeometry().size());
+    }
+    guide_->resize(inner);
     // The guide's frame is not known before it is shown: take the main window's as a measure.
-    const QSize size = guide_->size() + (main.size() - geometry().size());
+    const QSize size = inner + (main.size() - geometry().size());
     constexpr int kGap = 8;
     int x = main.right() + 1 + kGap;
     int y = main.top();
