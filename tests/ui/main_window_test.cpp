@@ -96,7 +96,7 @@ private slots:
         QTest::newRow("mnuedit") << "mnuedit"
                                  << QStringList{"mnueditcut", "mnueditcopy", "mnueditpaste",
                                                 "line2", "mnuediterase"};
-        // "&Guía paso a paso..." follows the designed item after a separator.
+        // "&Guía paso a paso..." follows "&Convertir" after a separator.
         QTest::newRow("mnutools") << "mnutools"
                                   << QStringList{"mnutoolsconvert", "line5", "mnutoolsguide"};
         QTest::newRow("mnuhelp") << "mnuhelp"
