@@ -1,6 +1,8 @@
 #include <ui/guide_window.h>
 
 #include <QAbstractListModel>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -87,7 +89,24 @@ void Announce(QWidget* widget, const QString& name) {
 
 // ---- The keypad ----
 
+namespace {
+
+// The keypad as a screen reader meets it: a panel named after the key to press now.
+QAccessibleInterface* KeypadAccessible(const QString& key, QObject* object) {
+    if (key != QLatin1String(GuideKeypad::staticMetaObject.className())) return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Grouping);
+}
+
+}  // namespace
+
 GuideKeypad::GuideKeypad(QWidget* parent) : QWidget(parent) {
+    // Installed before the keypad is first named: naming a control is when Qt first looks up
+    // its accessible interface, and the interface found then is the one kept.
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(&KeypadAccessible);
+        return true;
+    }();
+    (void)accessibleInstalled;
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     QStringList keys;
@@ -205,10 +224,14 @@ void frmGuide::createControls() {
     lblCounts->setObjectName(QStringLiteral("lblCounts"));
     lblCounts->setWordWrap(true);
     lblCounts->setTextFormat(Qt::PlainText);
+    lblCounts->setAccessibleDescription(
+        QStringLiteral("Cuántas notas, silencios y pulsaciones tiene la melodía, y el tiempo "
+                       "aproximado para introducirla"));
 
     lblRemarks = new QLabel(this);
     lblRemarks->setObjectName(QStringLiteral("lblRemarks"));
     lblRemarks->setWordWrap(true);
+    lblRemarks->setAccessibleDescription(QStringLiteral("Título de la lista de avisos"));
 
     lstRemarks = new QListView(this);
     lstRemarks->setObjectName(QStringLiteral("lstRemarks"));
@@ -241,9 +264,14 @@ void frmGuide::createControls() {
 
     fraStep = new QGroupBox(QStringLiteral("Paso actual"), this);
     fraStep->setObjectName(QStringLiteral("fraStep"));
+    fraStep->setAccessibleName(QStringLiteral("Paso actual"));
+    fraStep->setAccessibleDescription(
+        QStringLiteral("Marco con el paso que se está introduciendo"));
     lblStep = new QLabel(fraStep);
     lblStep->setObjectName(QStringLiteral("lblStep"));
     lblStep->setTextFormat(Qt::PlainText);
+    lblStep->setAccessibleDescription(
+        QStringLiteral("La nota o el silencio que se está introduciendo, y cuántos hay"));
     QFont stepFont = lblStep->font();
     stepFont.setPointSizeF(stepFont.pointSizeF() * 1.2);
     stepFont.setBold(true);
@@ -252,14 +280,19 @@ void frmGuide::createControls() {
     lblKeys->setObjectName(QStringLiteral("lblKeys"));
     lblKeys->setTextFormat(Qt::RichText);
     lblKeys->setWordWrap(true);
+    lblKeys->setAccessibleDescription(
+        QStringLiteral("Las teclas de este paso en orden, con la que hay que pulsar ahora"));
     lblPress = new QLabel(fraStep);
     lblPress->setObjectName(QStringLiteral("lblPress"));
     lblPress->setTextFormat(Qt::PlainText);
     lblPress->setWordWrap(true);
+    lblPress->setAccessibleDescription(QStringLiteral("La tecla que hay que pulsar ahora"));
     lblDisplay = new QLabel(fraStep);
     lblDisplay->setObjectName(QStringLiteral("lblDisplay"));
     lblDisplay->setTextFormat(Qt::PlainText);
     lblDisplay->setWordWrap(true);
+    lblDisplay->setAccessibleDescription(
+        QStringLiteral("Lo que debe mostrar la pantalla del teléfono al terminar este paso"));
     lblDisplay->setFrameShape(QFrame::Panel);
     lblDisplay->setFrameShadow(QFrame::Sunken);
     lblDisplay->setMargin(6);
@@ -285,6 +318,9 @@ void frmGuide::createControls() {
     chkSound = new QCheckBox(QStringLiteral("Sonido al avanzar"), this);
     chkSound->setObjectName(QStringLiteral("chkSound"));
     chkSound->setChecked(true);
+    chkSound->setAccessibleName(QStringLiteral("Sonido al avanzar"));
+    chkSound->setAccessibleDescription(
+        QStringLiteral("Hace sonar cada nota al terminar de introducirla"));
     chkSound->setFocusPolicy(Qt::TabFocus);
     chkSound->setVisible(false);
     chkSound->setEnabled(false);
@@ -294,7 +330,11 @@ void frmGuide::createControls() {
     cmdNext = new QPushButton(QStringLiteral("&Siguiente >"), this);
     cmdNext->setObjectName(QStringLiteral("cmdNext"));
     cmdPrevious->setAccessibleName(QStringLiteral("Tecla anterior"));
+    cmdPrevious->setAccessibleDescription(
+        QStringLiteral("Vuelve a la tecla anterior; también con flecha izquierda o retroceso"));
     cmdNext->setAccessibleName(QStringLiteral("Tecla siguiente"));
+    cmdNext->setAccessibleDescription(
+        QStringLiteral("Pasa a la tecla siguiente; también con flecha derecha, espacio o Intro"));
     // A click leaves the focus on the keypad, so the keys go on working.
     for (QPushButton* button : {cmdPrevious, cmdNext}) {
         button->setFocusPolicy(Qt::TabFocus);
