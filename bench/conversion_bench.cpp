@@ -1,18 +1,25 @@
 // How fast ConvertMelody is on inputs of about a million characters, each kind at a quarter, a
 // half and its full size so that the growth shows. "chars" is the length of one input,
 // "chars_per_second" the conversion speed. The time is that of the ConvertMelody call, which
-// builds the whole result; freeing the result afterwards is not counted.
+// builds the whole result; freeing the result afterwards is not counted. The Reference/ entries
+// time the tests' rule-by-rule reference conversion on the same inputs, the yardstick for how
+// much the engine's own ways of doing things are worth (not on nested line breaks, where
+// removing pairs until none is left takes one pass over the text per level of nesting).
 
 #include <benchmark/benchmark.h>
 #include <conversion/melody_conversion.h>
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "reference_conversion.h"
 
 namespace {
 
@@ -93,16 +100,19 @@ std::u32string BadTokenAtEnd(std::size_t size) {
     return text;
 }
 
-template <std::u32string (*Make)(std::size_t), bool kFails = false>
+using Conversion = tecloria::ConversionResult (*)(std::u32string_view);
+
+template <std::u32string (*Make)(std::size_t), bool kFails = false,
+          Conversion Convert = tecloria::ConvertMelody>
 void BM_Convert(benchmark::State& state) {
     const std::u32string text = Make(static_cast<std::size_t>(state.range(0)));
     // Run once outside the timing to make sure the input is what its name says.
-    if (tecloria::ConvertMelody(text).failed != kFails) {
+    if (Convert(text).failed != kFails) {
         state.SkipWithError("the input did not convert as expected");
         return;
     }
     for (auto _ : state) {
-        tecloria::ConversionResult result = tecloria::ConvertMelody(text);
+        tecloria::ConversionResult result = Convert(text);
         benchmark::DoNotOptimize(result);
         // Only the conversion is timed: freeing its result later is the caller's business.
         state.PauseTiming();
@@ -115,8 +125,15 @@ void BM_Convert(benchmark::State& state) {
         benchmark::Counter(chars, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// With --benchmark_repetitions, the fastest repetition is reported next to the median: on a busy
+// machine it is the steadier figure.
+double Fastest(const std::vector<double>& times) {
+    return *std::min_element(times.begin(), times.end());
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
     b->Arg(kFullSize / 4)->Arg(kFullSize / 2)->Arg(kFullSize)->Unit(benchmark::kMillisecond);
+    b->ComputeStatistics("min", Fastest);
 }
 
 }  // namespace
@@ -128,6 +145,22 @@ BENCHMARK(BM_Convert<NestedLineBreaks>)->Name("NestedLineBreaks")->Apply(Sizes);
 BENCHMARK(BM_Convert<HugeToken>)->Name("HugeToken")->Apply(Sizes);
 BENCHMARK(BM_Convert<OneCharacterTokens>)->Name("OneCharacterTokens")->Apply(Sizes);
 BENCHMARK(BM_Convert<BadTokenAtEnd, true>)->Name("BadTokenAtEnd")->Apply(Sizes);
+
+constexpr Conversion kReference = tecloria::testing::ReferenceConversion;
+BENCHMARK(BM_Convert<TypicalMelody, false, kReference>)
+    ->Name("Reference/TypicalMelody")
+    ->Apply(Sizes);
+BENCHMARK(BM_Convert<ManyLines, false, kReference>)->Name("Reference/ManyLines")->Apply(Sizes);
+BENCHMARK(BM_Convert<SpacesEverywhere, false, kReference>)
+    ->Name("Reference/SpacesEverywhere")
+    ->Apply(Sizes);
+BENCHMARK(BM_Convert<HugeToken, false, kReference>)->Name("Reference/HugeToken")->Apply(Sizes);
+BENCHMARK(BM_Convert<OneCharacterTokens, false, kReference>)
+    ->Name("Reference/OneCharacterTokens")
+    ->Apply(Sizes);
+BENCHMARK(BM_Convert<BadTokenAtEnd, true, kReference>)
+    ->Name("Reference/BadTokenAtEnd")
+    ->Apply(Sizes);
 
 // One result of a million characters takes about 18 MB. By default glibc hands freed memory of
 // that size back to the kernel, and every iteration then pays for fresh pages again (about 3 us

@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 #include <guide/guide_steps.h>
 #include <guide/melody_check.h>
-#include <guide/token_keys.h>
 
 #include <string>
 
@@ -31,7 +30,7 @@ void BM_StepsAndCheck32767Tokens(benchmark::State& state) {
         state.PauseTiming();
         ConversionResult copy = result;
         state.ResumeTiming();
-        const std::vector<guide::KeySpan> spans = guide::TokenKeySpans(copy);
+        const std::vector<KeySpan> spans = copy.tokenKeys;
         const guide::GuideSteps steps(std::move(copy), spans);
         const guide::MelodyCheck check = guide::CheckMelody(steps);
         benchmark::DoNotOptimize(check.remarks.data());

@@ -1,17 +1,20 @@
 // Speed of the window's Convert command on large melodies: from choosing "&Convertir" to the
-// melody box, the token list and the key box all filled and the window painted again.
+// melody box, the token list and the key box all filled and the window painted again; and the
+// heap the window holds after converting the same long melody again and again.
 //   <build dir>/bench/tecloria_ui_bench      (offscreen unless QT_QPA_PLATFORM says otherwise)
 
 #include <benchmark/benchmark.h>
 #include <ui/main_window.h>
 
+#include <malloc.h>
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
 #include <QListView>
 #include <QPlainTextEdit>
 
-#include "window_bench_support.h"
+#include "long_melody.h"
+#include "qt_benchmark_main.h"
 
 namespace {
 
@@ -66,6 +69,40 @@ void BM_ConvertQuarterMillionShortNotes(benchmark::State& state) {
     ConvertInWindow(state, melody);
 }
 BENCHMARK(BM_ConvertQuarterMillionShortNotes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Heap in use after 2 and after 20 Converts of the same melody of a million characters, as a
+// user converts it again and again: the window must not keep what each Convert replaced.
+void BM_HeapAfterRepeatedConverts(benchmark::State& state) {
+    const QString melody = LongMelody(1'000'000, 1'000'000);
+    // Blocks in use in the heap's arenas, and the large blocks malloc maps on their own.
+    auto heapInUse = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return static_cast<double>(info.uordblks + info.hblkhd);
+    };
+    double afterTwo = 0;
+    double afterTwenty = 0;
+    for (auto _ : state) {
+        tecloria::frmmain window;
+        window.show();
+        QApplication::processEvents();
+        auto* text1 = window.findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+        QAction* convert = window.findChild<QAction*>(QStringLiteral("mnutoolsconvert"));
+        text1->setPlainText(QStringLiteral("  ") + melody);  // the first Convert writes it back
+        for (int run = 1; run <= 20; ++run) {
+            convert->trigger();
+            QApplication::processEvents();
+            window.repaint();
+            malloc_trim(0);
+            if (run == 2) afterTwo = heapInUse();
+        }
+        afterTwenty = heapInUse();
+    }
+    constexpr double kMiB = 1024.0 * 1024.0;
+    state.counters["heap_after_2_MiB"] = afterTwo / kMiB;
+    state.counters["heap_after_20_MiB"] = afterTwenty / kMiB;
+    state.counters["growth_2_to_20_pct"] = (afterTwenty / afterTwo - 1.0) * 100.0;
+}
+BENCHMARK(BM_HeapAfterRepeatedConverts)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 

@@ -4,7 +4,6 @@
 //   <build dir>/bench/tecloria_ui_guide_bench   (offscreen unless QT_QPA_PLATFORM says otherwise)
 
 #include <benchmark/benchmark.h>
-#include <guide/token_keys.h>
 #include <ui/guide_window.h>
 #include <ui/main_window.h>
 
@@ -12,7 +11,8 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 
-#include "window_bench_support.h"
+#include "long_melody.h"
+#include "qt_benchmark_main.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ BENCHMARK(BM_OpenGuide32767Remarks)->Unit(benchmark::kMillisecond)->Iterations(1
 void BM_GuideTakesMelody32767Tokens(benchmark::State& state) {
     const tecloria::ConversionResult result =
         tecloria::ConvertMelody(LongMelody(32767, 1'000'000).toStdU32String());
-    const std::vector<tecloria::guide::KeySpan> spans = tecloria::guide::TokenKeySpans(result);
+    const std::vector<tecloria::KeySpan> spans = result.tokenKeys;
     tecloria::frmGuide guide;
     guide.show();
     QApplication::processEvents();

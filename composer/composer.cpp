@@ -107,8 +107,7 @@ PressResult Composer::Press(char32_t key, bool longPress) {
     }
 }
 
-std::vector<Symbol> ReplayKeys(std::u32string_view keys) {
-    Composer composer;
+void ReplayKeys(Composer& composer, std::u32string_view keys) {
     std::size_t i = 0;
     while (i < keys.size()) {
         const std::size_t start = i;
@@ -128,6 +127,11 @@ std::vector<Symbol> ReplayKeys(std::u32string_view keys) {
         const PressResult result = composer.Press(key, longPress);
         if (result != PressResult::Entered) Reject(WhyNot(result), start);
     }
+}
+
+std::vector<Symbol> ReplayKeys(std::u32string_view keys) {
+    Composer composer;
+    ReplayKeys(composer, keys);
     return composer.symbols();
 }
 
@@ -144,17 +148,70 @@ double SecondsOf(const Symbol& symbol, int tempo) {
     return symbol.dotted ? seconds * 1.5 : seconds;
 }
 
-std::string ToNotation(const Symbol& symbol) {
-    std::string text = std::to_string(symbol.duration);
-    if (symbol.rest) return text + "-";
-    if (symbol.dotted) text += '.';
-    if (symbol.sharp) text += '#';
-    if (symbol.letter >= U'a' && symbol.letter <= U'g') {
-        text += static_cast<char>(symbol.letter);
-    } else {
-        text += "<U+" + std::to_string(static_cast<unsigned long>(symbol.letter)) + ">";
+namespace {
+
+// Writes the symbol's notation at `out` and returns the end; the caller gives room enough.
+template <typename Char>
+Char* WriteSymbol(const Symbol& symbol, Char* out) {
+    auto number = [&out](int value) {
+        if (value >= 10) *out++ = static_cast<Char>('0' + value / 10 % 10);
+        *out++ = static_cast<Char>('0' + value % 10);
+    };
+    number(symbol.duration);
+    if (symbol.rest) {
+        *out++ = static_cast<Char>('-');
+        return out;
     }
-    return text + std::to_string(symbol.octave);
+    if (symbol.dotted) *out++ = static_cast<Char>('.');
+    if (symbol.sharp) *out++ = static_cast<Char>('#');
+    *out++ = static_cast<Char>(symbol.letter);
+    number(symbol.octave);
+    return out;
+}
+
+// A symbol of the composer: what Composer::Press and the notation can hold.
+bool IsComposerSymbol(const Symbol& symbol) {
+    const bool duration = symbol.duration >= 1 && symbol.duration <= 32;
+    if (symbol.rest) return duration;
+    return duration && symbol.letter >= U'a' && symbol.letter <= U'g' && symbol.octave >= 0 &&
+           symbol.octave <= 9;
+}
+
+}  // namespace
+
+std::string ToNotation(const Symbol& symbol) {
+    if (!IsComposerSymbol(symbol)) {
+        // Only a broken symbol made by hand: shown plainly, for a test's message.
+        std::string text = std::to_string(symbol.duration);
+        if (symbol.rest) return text + "-";
+        if (symbol.dotted) text += '.';
+        if (symbol.sharp) text += '#';
+        text += "<U+" + std::to_string(static_cast<unsigned long>(symbol.letter)) + ">";
+        return text + std::to_string(symbol.octave);
+    }
+    char text[8];
+    return std::string(text, WriteSymbol(symbol, text));
+}
+
+std::u32string NotationOf(const std::vector<Symbol>& symbols) {
+    std::u32string notation;
+    notation.reserve(symbols.size() * 6);
+    for (const Symbol& symbol : symbols) {
+        if (!IsComposerSymbol(symbol)) {
+            notation.clear();
+            for (const Symbol& s : symbols) {
+                if (!notation.empty()) notation += U' ';
+                for (const char c : ToNotation(s)) notation += static_cast<unsigned char>(c);
+            }
+            return notation;
+        }
+        char32_t text[8];
+        char32_t* end = text;
+        if (!notation.empty()) *end++ = U' ';
+        end = WriteSymbol(symbol, end);
+        notation.append(text, end);
+    }
+    return notation;
 }
 
 std::ostream& operator<<(std::ostream& os, const Symbol& symbol) {

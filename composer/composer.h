@@ -6,7 +6,7 @@
 //   key presses ──Composer::Press / ReplayKeys──> symbols (notes and rests)
 //   a symbol    ──FrequencyOf──> pitch in hertz
 //               ──SecondsOf────> length at a tempo
-//               ──ToNotation───> "8.#f2", "16-"
+//               ──ToNotation───> "8.#f2", "16-"   (NotationOf: a whole melody)
 //
 // The composer starts at duration 1/4 and octave 1. A note key (1 to 7: c d e f g a b) adds that
 // note with the current duration and octave; a long press adds it dotted; 0 adds a rest of the
@@ -20,6 +20,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tecloria::composer {
@@ -62,6 +63,10 @@ public:
     PressResult Press(char32_t key, bool longPress = false);
 
     const std::vector<Symbol>& symbols() const { return symbols_; }
+    // Makes room for this many symbols at once, for a long key sequence.
+    void reserve(std::size_t symbols) { symbols_.reserve(symbols); }
+    // Hands over the symbols entered, leaving the composer empty.
+    std::vector<Symbol> TakeSymbols() { return std::move(symbols_); }
     int currentDuration() const { return currentDuration_; }
     int currentOctave() const { return currentOctave_; }
 
@@ -76,6 +81,10 @@ private:
 // std::invalid_argument on text that is not such key presses and on a press that does nothing.
 std::vector<Symbol> ReplayKeys(std::u32string_view keys);
 
+// The same, pressed on `composer` from where it stands; positions in a message count from the
+// start of `keys`.
+void ReplayKeys(Composer& composer, std::u32string_view keys);
+
 // The pitch of a note in hertz, equal temperament with A4 = 440 Hz: octave 1 starts at C5
 // (523.25 Hz), so a1 is 880 Hz. The composer has no sharp e or b: they sound as plain e and b.
 // 0 for a rest.
@@ -87,6 +96,9 @@ double SecondsOf(const Symbol& symbol, int tempo);
 
 // The symbol in the melody notation: "8.#f2", "16-".
 std::string ToNotation(const Symbol& symbol);
+
+// A melody's symbols in the notation: one line of tokens separated by single spaces.
+std::u32string NotationOf(const std::vector<Symbol>& symbols);
 
 std::ostream& operator<<(std::ostream& os, const Symbol& symbol);
 

@@ -1,11 +1,14 @@
 #include <conversion/key_generation.h>
 
+#include <conversion/melody_conversion.h>
 #include <conversion/parse_token.h>
 #include <conversion/recognition_error.h>
 
 namespace tecloria {
 namespace {
 
+constexpr DurationLevel kMinDurationLevel = 0;  // a whole note
+constexpr DurationLevel kMaxDurationLevel = 5;  // a thirty-second
 constexpr DurationLevel kNoLevel = -1;
 
 bool IsAsciiDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
@@ -32,49 +35,38 @@ char32_t NoteKey(char32_t letter) {
     }
 }
 
-// Keys on their way into the sequence: gathered here and added to it a block at a time, which is
-// much cheaper than adding each token's keys on their own.
-class KeyBuffer {
-public:
-    // The most keys one token writes: a long press, five duration steps, two octave steps and a
-    // sharp.
-    static constexpr std::size_t kMaxPerToken = 4 + 5 * 2 + 2 * 2 + 2;
-
-    bool HasRoomForToken() const { return kCapacity - size_ >= kMaxPerToken; }
-
-    void Press(char32_t key) {
-        Put(key);
-        Put(U' ');
-    }
-
-    void LongPress(char32_t key) {
-        Put(U'(');
-        Put(key);
-        Put(U')');
-        Put(U' ');
-    }
-
-    // 8 steps one level shorter, 9 one level longer.
-    void PressDurationKeys(DurationLevel from, DurationLevel to) {
-        for (; from < to; ++from) Press(U'8');
-        for (; from > to; --from) Press(U'9');
-    }
-
-    // Adds the gathered keys to `out` and empties the buffer; when `out` cannot take them, it
-    // stays as it was.
-    void MoveTo(KeySequence& out) {
-        out.append(keys_, size_);
-        size_ = 0;
-    }
-
-private:
-    static constexpr std::size_t kCapacity = 512;
-
-    void Put(char32_t c) { keys_[size_++] = c; }
-
-    char32_t keys_[kCapacity];
-    std::size_t size_ = 0;
+// What the composer holds between symbols while a melody is being entered.
+struct ComposerState {
+    DurationLevel level = 2;  // a quarter note
+    char32_t octave = U'1';
 };
+
+// Each press is added to the keys in one append, and so is each run of the same key: fewer
+// appends, fewer checks for room.
+void Press(KeySequence& keys, char32_t key) {
+    const char32_t press[] = {key, U' '};
+    keys.append(press, 2);
+}
+
+void LongPress(KeySequence& keys, char32_t key) {
+    const char32_t press[] = {U'(', key, U')', U' '};
+    keys.append(press, 4);
+}
+
+// Presses a key `times` times, given a run of its presses at least that long.
+void PressRepeatedly(KeySequence& keys, std::u32string_view pressesOfKey, int times) {
+    keys.append(pressesOfKey.data(), 2 * static_cast<std::size_t>(times));
+}
+
+constexpr std::u32string_view kShorter = U"8 8 8 8 8 ";  // the most duration steps: 5
+constexpr std::u32string_view kLonger = U"9 9 9 9 9 ";
+constexpr std::u32string_view kNextOctave = U"* * ";  // the most octave steps: 2
+
+// 8 steps one level shorter, 9 one level longer.
+void PressDurationKeys(KeySequence& keys, DurationLevel from, DurationLevel to) {
+    if (from < to) PressRepeatedly(keys, kShorter, to - from);
+    if (from > to) PressRepeatedly(keys, kLonger, from - to);
+}
 
 DurationLevel LevelOfInteger(long long integer) {
     for (DurationLevel k = kMinDurationLevel; k <= kMaxDurationLevel; ++k) {
@@ -134,7 +126,7 @@ int OctaveSteps(char32_t from, char32_t to) {
 
 // Writes the keys of one token and moves the composer on. Throws RecognitionError when the
 // token cannot be entered, with the keys written for it before the failing check left in `keys`.
-void EnterToken(std::u32string_view token, ComposerState& state, KeyBuffer& keys) {
+void EnterToken(std::u32string_view token, ComposerState& state, KeySequence& keys) {
     const ParsedToken parsed = ParseToken(token);
     const NoteFields& f = parsed.fields;
     switch (parsed.kind) {
@@ -142,25 +134,25 @@ void EnterToken(std::u32string_view token, ComposerState& state, KeyBuffer& keys
             break;
         case TokenKind::Rest:
             // The rest takes its own duration, but the composer keeps the last note's.
-            keys.Press(U'0');
-            keys.PressDurationKeys(state.level, LevelOrFail(f.duration));
+            Press(keys, U'0');
+            PressDurationKeys(keys, state.level, LevelOrFail(f.duration));
             break;
         case TokenKind::Note: {
             const char32_t key = NoteKey(f.letter);
             if (key == 0) throw RecognitionError();
             if (f.dotted) {
-                keys.LongPress(key);
+                LongPress(keys, key);
             } else {
-                keys.Press(key);
+                Press(keys, key);
             }
             const DurationLevel level = LevelOrFail(f.duration);
-            keys.PressDurationKeys(state.level, level);
+            PressDurationKeys(keys, state.level, level);
             state.level = level;
             const int steps = OctaveSteps(state.octave, f.octave);
             if (steps < 0) throw RecognitionError();
-            for (int s = 0; s < steps; ++s) keys.Press(U'*');
+            if (steps > 0) PressRepeatedly(keys, kNextOctave, steps);
             state.octave = f.octave;
-            if (f.sharp) keys.Press(U'#');
+            if (f.sharp) Press(keys, U'#');
             break;
         }
     }
@@ -174,42 +166,29 @@ std::optional<DurationLevel> DurationLevelOf(std::u32string_view text) {
     return level;
 }
 
-void AppendKeySequence(const std::vector<std::u32string>& tokens, KeySequence& out,
-                       std::size_t& tokenIndex) {
-    ComposerState state;
-    KeyBuffer keys;
-    // The buffer holds the keys of the tokens from this one on; `out` those of all before it.
-    std::size_t firstBuffered = 0;
-    const auto flush = [&] {
-        try {
-            keys.MoveTo(out);
-        } catch (...) {
-            tokenIndex = firstBuffered;  // the keys in `out` end before this token
-            throw;
-        }
-        firstBuffered = tokenIndex;
-    };
-    for (tokenIndex = 0; tokenIndex < tokens.size(); ++tokenIndex) {
-        if (!keys.HasRoomForToken()) flush();
-        try {
-            EnterToken(tokens[tokenIndex], state, keys);
-        } catch (...) {
-            flush();  // with the keys of the failing token written before its failing check
-            throw;
-        }
-    }
-    flush();
-}
-
-KeySequence GenerateKeySequence(const std::vector<std::u32string>& tokens) {
-    KeySequence out;
-    std::size_t tokenIndex = 0;
+void GenerateKeySequence(ConversionResult& result) noexcept {
+    const std::vector<std::u32string>& tokens = result.tokens;
+    KeySequence& keys = result.keys;
+    std::vector<KeySpan>& spans = result.tokenKeys;
+    std::size_t i = 0;
+    std::size_t begin = 0;
     try {
-        AppendKeySequence(tokens, out, tokenIndex);
-    } catch (const RecognitionError&) {
-        throw RecognitionError(std::move(out), tokenIndex);
+        // Room for every span at once: adding a span then never runs out of memory, and only
+        // the keys can.
+        spans.reserve(tokens.size());
+        ComposerState state;
+        for (; i < tokens.size(); ++i) {
+            begin = keys.size();
+            EnterToken(tokens[i], state, keys);
+            spans.push_back({begin, keys.size()});
+        }
+    } catch (...) {
+        // A malformed token or memory running out. Every append to the keys happened whole or
+        // not at all, so they end with what the failing token wrote before its failing check.
+        result.failed = true;
+        result.failedToken = i;
+        if (spans.capacity() > i) spans.push_back({begin, keys.size()});
     }
-    return out;
 }
 
 }  // namespace tecloria

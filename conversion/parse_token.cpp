@@ -22,7 +22,9 @@ Marks MarksOf(std::u32string_view token) {
     return marks;
 }
 
-// Positions are counted from 1, as the notation is described to users.
+// The character at a position counted from 1, so that the reading rules below name the
+// positions as one counts the characters of a token ("8#c1": the "#" is second, the note letter
+// third).
 char32_t At(std::u32string_view token, std::size_t position) { return token[position - 1]; }
 
 ParsedToken Note(std::u32string_view duration, char32_t letter, char32_t octave, bool sharp,

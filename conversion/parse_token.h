@@ -23,9 +23,8 @@ struct ParsedToken {
     NoteFields fields;  // a rest fills only the duration
 };
 
-// Reads one token. Throws RecognitionError (without keys) for a dotted token of length 5 that
-// holds a "#" and whose third character is not "#", and for a dotted token whose length is not
-// 4, 5 or 6.
+// Reads one token. Throws RecognitionError for a dotted token of length 5 that holds a "#" and
+// whose third character is not "#", and for a dotted token whose length is not 4, 5 or 6.
 ParsedToken ParseToken(std::u32string_view token);
 
 }  // namespace tecloria

@@ -4,6 +4,7 @@
 
 #include <conversion/melody_conversion.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +23,10 @@ void Check(bool condition, const char* what) {
         std::fprintf(stderr, "broken: %s\n", what);
         __builtin_trap();
     }
+}
+
+bool SameSpan(const tecloria::KeySpan& a, const tecloria::KeySpan& b) {
+    return a.begin == b.begin && a.end == b.end;
 }
 
 bool IsNoteKey(char32_t c) { return c >= U'1' && c <= U'7'; }
@@ -69,14 +74,19 @@ void CheckConversion(std::u32string_view text) {
     Check(TokensRebuildText(r), "the tokens joined with spaces give the normalised text");
     Check(r.failed ? r.failedToken < r.tokens.size() : r.failedToken == 0,
           "the failing token is one of the tokens");
+    Check(tecloria::testing::SpansCoverTheKeys(r),
+          "the spans of the tokens' keys cover the keys in order, up to the failing token");
 
     // The same result as the conversion written down rule by rule.
-    const ConversionResult reference = tecloria::fuzz::ReferenceConversion(text);
+    const ConversionResult reference = tecloria::testing::ReferenceConversion(text);
     Check(r.normalisedText == reference.normalisedText, "the normalised text is the reference's");
     Check(r.tokens == reference.tokens, "the tokens are the reference's");
     Check(r.keys == reference.keys, "the keys are the reference's");
     Check(r.failed == reference.failed && r.failedToken == reference.failedToken,
           "the failure is the reference's");
+    Check(std::equal(r.tokenKeys.begin(), r.tokenKeys.end(), reference.tokenKeys.begin(),
+                     reference.tokenKeys.end(), SameSpan),
+          "the spans of the tokens' keys are the reference's");
 
     const ConversionResult again = tecloria::ConvertMelody(r.normalisedText);
     Check(again.keys == r.keys, "the normalised text gives the same keys");

@@ -8,7 +8,6 @@
 
 #include <composer/composer.h>
 #include <conversion/melody_conversion.h>
-#include <guide/token_keys.h>
 
 #include <cstddef>
 #include <span>

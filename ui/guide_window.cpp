@@ -395,7 +395,7 @@ void frmGuide::createControls() {
     picKeypad->setFocus(Qt::OtherFocusReason);
 }
 
-void frmGuide::setMelody(ConversionResult result, std::span<const guide::KeySpan> tokenKeys) {
+void frmGuide::setMelody(ConversionResult result, std::span<const KeySpan> tokenKeys) {
     remarks_->setCheck(nullptr, nullptr);
     steps_ = guide::GuideSteps(std::move(result), tokenKeys);
     check_ = guide::CheckMelody(steps_);

@@ -4,7 +4,6 @@
 #include <conversion/melody_conversion.h>
 #include <guide/guide_steps.h>
 #include <guide/melody_check.h>
-#include <guide/token_keys.h>
 
 #include <QWidget>
 #include <cstddef>
@@ -60,7 +59,7 @@ public:
     ~frmGuide() override;
 
     // Takes the tune of a successful conversion and starts at its first key.
-    void setMelody(ConversionResult result, std::span<const guide::KeySpan> tokenKeys);
+    void setMelody(ConversionResult result, std::span<const KeySpan> tokenKeys);
 
     const guide::GuideSteps& steps() const { return steps_; }
     const guide::MelodyCheck& check() const { return check_; }

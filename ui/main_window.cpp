@@ -1,18 +1,25 @@
+#include <composer/composer.h>
 #include <conversion/melody_conversion.h>
-#include <guide/token_keys.h>
+#include <ringtone/ringtone.h>
+#include <sound/sounding_tokens.h>
 #include <ui/about_box.h>
 #include <ui/build_config.h>
 #include <ui/control_names.h>
 #include <ui/demo_melodies.h>
 #include <ui/focus_frame.h>
 #include <ui/guide_window.h>
+#include <ui/import_dialog.h>
 #include <ui/main_window.h>
+#include <ui/melody_player.h>
 #include <ui/token_list_model.h>
 #include <ui/twips.h>
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
+#include <QColor>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
@@ -26,6 +33,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStringView>
@@ -38,8 +46,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <exception>
+#include <new>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace tecloria {
 
@@ -76,6 +88,8 @@ constexpr int kFrameGap = kFrame2Top - kFrame1Top - kFrame1Height;
 constexpr int kLabelGap = kLabelTop - kFrame2Top - kFrame2Height;
 
 const QString kNoSelectionMessage = QStringLiteral("No hay ningun texto seleccionado");
+// Made once, so that a Convert short of memory still has its message.
+const QString kRecognitionMessage = QString::fromUtf8(RecognitionError::kMessage);
 
 const QString kNote = QStringLiteral(
     "Nota: la secuencia \"(2)\" significa mantener apretado el botón 2 un rato. Igual para el "
@@ -124,6 +138,32 @@ std::u32string MelodyTextOf(QString boxText) {
     return boxText.toStdU32String();
 }
 
+// Scrolls a box so that the text from `start` to `end` is in view, leaving its caret where it is.
+void ShowWithoutCaret(QPlainTextEdit* box, int start, int end) {
+    QScrollBar* bar = box->verticalScrollBar();
+    const int height = box->viewport()->height();
+    const int line = std::max(1, box->fontMetrics().lineSpacing());
+    QTextCursor first(box->document());
+    first.setPosition(start);
+    QTextCursor last(box->document());
+    last.setPosition(end);
+    // The bar counts lines: a first jump by the distance in lines, then line by line.
+    for (int step = 0; step < 64; ++step) {
+        const int top = box->cursorRect(first).top();
+        const int bottom = box->cursorRect(last).bottom();
+        int lines = 0;
+        if (top < 0) {
+            lines = step == 0 ? top / line - 1 : -1;
+        } else if (bottom > height && top > 0) {
+            lines = step == 0 ? (bottom - height) / line + 1 : 1;
+        }
+        const int before = bar->value();
+        if (lines == 0) return;
+        bar->setValue(before + lines);
+        if (bar->value() == before) return;
+    }
+}
+
 // Replaces the whole text of a box as one edit, so that Ctrl+Z brings the old text back.
 void ReplaceText(QPlainTextEdit* box, const QString& text) {
     QTextDocument* document = box->document();
@@ -135,6 +175,38 @@ void ReplaceText(QPlainTextEdit* box, const QString& text) {
     cursor.endEditBlock();
     box->setTextCursor(cursor);
 }
+
+// Rewrites the key sequence box, its history started afresh. The keys of earlier conversions
+// are of no use to undo, and kept for it they would make the history grow with every Convert;
+// what the user does in the box afterwards can be undone as usual.
+void RewriteKeys(QPlainTextEdit* box, const QString& keys) {
+    QTextDocument* document = box->document();
+    document->setUndoRedoEnabled(false);  // drops the history and the texts it kept
+    const auto keepHistory = qScopeGuard([document] { document->setUndoRedoEnabled(true); });
+    ReplaceText(box, keys);
+}
+
+// The busy pointer, from its creation until restore() or its end. A Convert of a long melody
+// runs for a noticeable time on the window's thread, which shows no progress of its own.
+class BusyPointer {
+public:
+    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { restore(); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+
+    void restore() noexcept {
+        if (!shown_) return;
+        shown_ = false;
+        try {
+            QGuiApplication::restoreOverrideCursor();
+        } catch (...) {
+        }
+    }
+
+private:
+    bool shown_ = true;
+};
 
 // The selection as the clipboard should get it: paragraph and line separators become '\n'.
 QString SelectedText(const QTextCursor& cursor) {
@@ -158,13 +230,16 @@ frmmain::frmmain(Launcher& launcher, QWidget* parent)
       launcher_(&launcher) {
     setObjectName(QStringLiteral("frmmain"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/tecloria.png")));
+    player_ = new MelodyPlayer(this);
     createControls();
     createMenus();
     placeControls();
     Form_Load();
 }
 
-frmmain::~frmmain() = default;
+// The player goes first: an output, as it closes, may still deliver events, which the window's
+// controls must be there to take.
+frmmain::~frmmain() { delete player_; }
 
 void frmmain::createControls() {
     auto* client = new QWidget(this);
@@ -233,6 +308,9 @@ void frmmain::createControls() {
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
+    connect(Text1->document(), &QTextDocument::contentsChanged, this, [this] {
+        if (!heardTokens_.empty() || !heardSelection_.isEmpty()) forgetHeardTokens();
+    });
     // Any change to a box's text may part it from the melody the guide follows.
     connect(Text1->document(), &QTextDocument::contentsChanged, this,
             [this] { text1Changed_ = true; });
@@ -272,6 +350,9 @@ void frmmain::createMenus() {
                                 MenuCaption(DemoMelodies()[static_cast<std::size_t>(index)].title));
         connect(item, &QAction::triggered, this, [this, index] { mnumelody_Click(index); });
     }
+    connect(
+        addItem(mnufile, QStringLiteral("mnufileimport"), QStringLiteral("&Importar melodía...")),
+        &QAction::triggered, this, &frmmain::mnufileimport_Click);
     addLine(mnufile, QStringLiteral("line1"));
     connect(addItem(mnufile, QStringLiteral("mnufileext"), QStringLiteral("&Salir")),
             &QAction::triggered, this, &frmmain::mnufileext_Click);
@@ -286,11 +367,44 @@ void frmmain::createMenus() {
     addLine(mnuedit, QStringLiteral("line2"));
     connect(addItem(mnuedit, QStringLiteral("mnuediterase"), QStringLiteral("Borrar textos")),
             &QAction::triggered, this, &frmmain::mnuediterase_Click);
+    addLine(mnuedit, QStringLiteral("line4"));
+    connect(addItem(mnuedit, QStringLiteral("mnueditcopyrtttl"),
+                    QStringLiteral("Copiar como &tono RTTTL")),
+            &QAction::triggered, this, &frmmain::mnueditcopyrtttl_Click);
 
     QMenu* mnutools = addMenu(bar, QStringLiteral("mnutools"), QStringLiteral("&Herramientas"));
     connect(addItem(mnutools, QStringLiteral("mnutoolsconvert"), QStringLiteral("&Convertir")),
             &QAction::triggered, this, &frmmain::mnutoolsconvert_Click);
     addLine(mnutools, QStringLiteral("line5"));
+    mnutoolslisten =
+        addItem(mnutools, QStringLiteral("mnutoolslisten"), QStringLiteral("&Escuchar"));
+    connect(mnutoolslisten, &QAction::triggered, this, &frmmain::mnutoolslisten_Click);
+    mnutoolsstop = addItem(mnutools, QStringLiteral("mnutoolsstop"), QStringLiteral("&Detener"));
+    connect(mnutoolsstop, &QAction::triggered, this, &frmmain::mnutoolsstop_Click);
+    QMenu* mnutoolstempo =
+        addMenu(mnutools, QStringLiteral("mnutoolstempo"), QStringLiteral("&Tempo"));
+    tempoChoices_ = new QActionGroup(mnutoolstempo);
+    tempoChoices_->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    for (std::size_t index = 0; index < composer::kTempos.size(); ++index) {
+        const int choice = composer::kTempos[index];
+        QAction* item = addItem(mnutoolstempo, QStringLiteral("mnutempo%1").arg(index),
+                                QStringLiteral("%1 ppm").arg(choice));
+        item->setCheckable(true);
+        item->setChecked(choice == tempo_);
+        item->setData(choice);
+        tempoChoices_->addAction(item);
+        connect(item, &QAction::triggered, this, [this, choice] { setTempo(choice); });
+    }
+
+    // "&Escuchar" wants a sound output; whether there is one is asked again as the menu opens.
+    mnutoolslisten->setEnabled(player_->available());
+    mnutoolsstop->setEnabled(false);
+    connect(player_, &MelodyPlayer::availableChanged, mnutoolslisten, &QAction::setEnabled);
+    connect(player_, &MelodyPlayer::playingChanged, mnutoolsstop, &QAction::setEnabled);
+    connect(mnutools, &QMenu::aboutToShow, player_, &MelodyPlayer::available);
+    connect(player_, &MelodyPlayer::heardSymbolChanged, this, &frmmain::showHeardSymbol);
+
+    addLine(mnutools, QStringLiteral("line6"));
     connect(
         addItem(mnutools, QStringLiteral("mnutoolsguide"), QStringLiteral("&Guía paso a paso...")),
         &QAction::triggered, this, &frmmain::mnutoolsguide_Click);
@@ -362,47 +476,139 @@ void frmmain::showCritical(const QString& text) {
 
 // ---- Tools ----
 
+void frmmain::mnutoolsconvert_Click() { Convert(); }
+
+// Any failure inside the command ends as the recognition message: a melody the notation does not
+// allow, and the machine running out of memory, whether inside the conversion or while the
+// window turns texts back and forth and fills its boxes. The melody box then holds what the user
+// typed or its normalised text, never a part of either.
 std::optional<ConversionResult> frmmain::Convert() {
-    tokens_->clear();
-    ReplaceText(Text2, QString());
-
-    const QString melody = Text1->document()->toRawText();
-    ConversionResult result = ConvertMelody(MelodyTextOf(melody));
-
-    const QString normalised = QString::fromStdU32String(result.normalisedText);
-    if (melody != normalised) ReplaceText(Text1, normalised);
-
-    // Where the failing token lies in the normalised text, whose tokens are cut at every space.
-    qsizetype failedStart = -1;
+    ConversionResult result;
+    qsizetype failedStart = -1;  // where the failing token lies in the normalised text
     qsizetype failedLength = 0;
-    if (result.failed && result.failedToken < result.tokens.size()) {
-        std::size_t index = 0;
-        for (const QStringView token : QStringView(normalised).tokenize(u' ')) {
-            if (index++ == result.failedToken) {
-                failedStart = token.data() - normalised.constData();
-                failedLength = token.size();
-                break;
-            }
-        }
-    }
-    tokens_->setTokens(result.tokens);
+    {
+        std::optional<BusyPointer> busy;
+        try {
+            busy.emplace();
+            tokens_->clear();
+            RewriteKeys(Text2, QString());
 
-    ReplaceText(Text2, QString::fromStdU32String(result.keys));
+            const QString melody = Text1->document()->toRawText();
+            result = ConvertMelody(MelodyTextOf(melody));
+            // A conversion that ran out of memory before its tokens may lack the normalised
+            // text: the melody box keeps what it holds.
+            if (!result.tokens.empty()) {
+                // Both texts are made before the melody box changes.
+                const QString normalised = QString::fromStdU32String(result.normalisedText);
+                const QString keys = QString::fromStdU32String(result.keys);
+                // The normalised text's tokens are cut at every space.
+                if (result.failed && result.failedToken < result.tokens.size()) {
+                    std::size_t index = 0;
+                    for (const QStringView token : QStringView(normalised).tokenize(u' ')) {
+                        if (index++ == result.failedToken) {
+                            failedStart = token.data() - normalised.constData();
+                            failedLength = token.size();
+                            break;
+                        }
+                    }
+                }
+                if (melody != normalised) ReplaceText(Text1, normalised);
+                tokens_->setTokens(result.tokens);  // a copy: the caller gets the whole result
+                RewriteKeys(Text2, keys);
+            }
+        } catch (...) {
+            result.failed = true;
+            failedStart = -1;
+        }
+    }  // the busy pointer goes before the message shows
     if (!result.failed) return result;
 
-    showCritical(QString::fromUtf8(RecognitionError::kMessage));
-    ReplaceText(Text2, QString());
-    if (failedStart >= 0) {
-        QTextCursor cursor(Text1->document());
-        cursor.setPosition(static_cast<int>(failedStart));
-        cursor.setPosition(static_cast<int>(failedStart + failedLength), QTextCursor::KeepAnchor);
-        Text1->setTextCursor(cursor);
-        Text1->ensureCursorVisible();
+    try {
+        showCritical(kRecognitionMessage);
+    } catch (...) {  // not even the message could be had
+    }
+    try {
+        RewriteKeys(Text2, QString());
+        if (failedStart >= 0) {
+            QTextCursor cursor(Text1->document());
+            cursor.setPosition(static_cast<int>(failedStart));
+            cursor.setPosition(static_cast<int>(failedStart + failedLength),
+                               QTextCursor::KeepAnchor);
+            Text1->setTextCursor(cursor);
+            Text1->ensureCursorVisible();
+        }
+    } catch (...) {  // out of memory again: the boxes stay as they are
     }
     return std::nullopt;
 }
 
-void frmmain::mnutoolsconvert_Click() { Convert(); }
+void frmmain::mnutoolslisten_Click() {
+    const std::optional<ConversionResult> result = Convert();
+    if (!result) return;
+    forgetHeardTokens();
+    try {
+        std::vector<composer::Symbol> symbols = composer::ReplayKeys(result->keys);
+        const std::vector<std::size_t> sounding = sound::SoundingTokens(result->tokenKeys);
+
+        // Where each symbol's token lies in the melody box, which now holds the normalised text.
+        std::vector<TokenSpan> spans;
+        if (sounding.size() == symbols.size()) {
+            spans.reserve(sounding.size());
+            const QString normalised = QString::fromStdU32String(result->normalisedText);
+            auto next = sounding.begin();
+            std::size_t index = 0;
+            for (const QStringView token : QStringView(normalised).tokenize(u' ')) {
+                if (next == sounding.end()) break;
+                if (index++ != *next) continue;
+                spans.push_back({static_cast<int>(token.data() - normalised.constData()),
+                                 static_cast<int>(token.size())});
+                ++next;
+            }
+            if (spans.size() != sounding.size()) spans.clear();
+        }
+        if (!player_->Play(std::move(symbols), tempo_)) return;
+        heardTokens_ = std::move(spans);
+    } catch (...) {
+        // Keys the composer does not take, or no memory for the sound: nothing plays.
+        player_->Stop();
+    }
+}
+
+void frmmain::mnutoolsstop_Click() { player_->Stop(); }
+
+void frmmain::setTempo(int bpm) {
+    tempo_ = composer::NearestTempo(bpm);
+    if (tempoChoices_ == nullptr) return;
+    for (QAction* item : tempoChoices_->actions()) {
+        if (item->data().toInt() == tempo_) item->setChecked(true);
+    }
+}
+
+// The token being heard is shown in the melody box as an extra selection: the user's caret,
+// selection and text stay as they are.
+void frmmain::showHeardSymbol(std::ptrdiff_t index) {
+    heardSelection_.clear();
+    if (index >= 0 && static_cast<std::size_t>(index) < heardTokens_.size()) {
+        const TokenSpan span = heardTokens_[static_cast<std::size_t>(index)];
+        QTextEdit::ExtraSelection selection;
+        selection.cursor = QTextCursor(Text1->document());
+        selection.cursor.setPosition(span.start);
+        selection.cursor.setPosition(span.start + span.length, QTextCursor::KeepAnchor);
+        selection.format.setBackground(QColor(255, 214, 102));
+        selection.format.setForeground(QColor(Qt::black));
+        heardSelection_ << selection;
+        ShowWithoutCaret(Text1, span.start, span.start + span.length);
+    }
+    refreshExtraSelections();
+}
+
+// Once the melody box changes, its tokens are no longer where they were when the melody started.
+void frmmain::forgetHeardTokens() {
+    heardTokens_.clear();
+    if (heardSelection_.isEmpty()) return;
+    heardSelection_.clear();
+    refreshExtraSelections();
+}
 
 void frmmain::mnutoolsguide_Click() {
     std::optional<ConversionResult> result = Convert();
@@ -421,8 +627,7 @@ void frmmain::mnutoolsguide_Click() {
                                 static_cast<int>(token.size())});
     }
 
-    // STAND-IN for result->tokenKeys until the conversion reports it.
-    const std::vector<guide::KeySpan> tokenKeys = guide::TokenKeySpans(*result);
+    const std::vector<KeySpan> tokenKeys = result->tokenKeys;
 
     const bool opening = guide_ == nullptr || !guide_->isVisible();
     if (guide_ == nullptr) {
@@ -432,7 +637,16 @@ void frmmain::mnutoolsguide_Click() {
             guideOpen_ = false;
             updateGuideSelections();
         });
+        // "Sonido al avanzar": each entered note sounds on the player of "&Escuchar".
+        connect(guide_, &frmGuide::stepEntered, this, [this](const composer::Symbol& symbol) {
+            try {
+                player_->Play({symbol}, tempo_);
+            } catch (...) {  // no memory for the sound: the step stays silent
+            }
+        });
+        connect(player_, &MelodyPlayer::availableChanged, guide_, &frmGuide::setSoundAvailable);
     }
+    guide_->setSoundAvailable(player_->available());
     guide_->setMelody(std::move(*result), tokenKeys);
     if (opening) placeGuide();
     guideOpen_ = true;
@@ -493,16 +707,7 @@ QTextEdit::ExtraSelection Mark(QPlainTextEdit* box, int from, int to) {
     QColor colour = box->palette().color(QPalette::Highlight);
     colour.setAlpha(90);
     mark.format.setBackground(colour);
-
-    QTextCursor at(box->document());
-    at.setPosition(from);
-    const QRect shown = box->viewport()->rect();
-    const QRect where = box->cursorRect(at);
-    if (!shown.contains(where)) {
-        const int line = std::max(1, box->fontMetrics().lineSpacing());
-        QScrollBar* bar = box->verticalScrollBar();
-        bar->setValue(bar->value() + (where.center().y() - shown.height() / 2) / line);
-    }
+    ShowWithoutCaret(box, from, to);
     return mark;
 }
 
@@ -523,10 +728,10 @@ void frmmain::updateGuideSelections() {
             text2Changed_ = false;
         }
         if (text1HoldsGuide_ && token < guideTokens_.size()) {
-            const TokenPlace place = guideTokens_[token];
+            const TokenSpan place = guideTokens_[token];
             guideSelections1_ << Mark(Text1, place.start, place.start + place.length);
         }
-        const guide::KeySpan keys = steps.keysOfToken(token);
+        const KeySpan keys = steps.keysOfToken(token);
         if (text2HoldsGuide_ && keys.end > keys.begin) {
             // The keys without the space after the last of them.
             guideSelections2_ << Mark(Text2, static_cast<int>(keys.begin),
@@ -536,8 +741,9 @@ void frmmain::updateGuideSelections() {
     refreshExtraSelections();
 }
 
+// Each box's extra selections: the token being heard and the guide's marks.
 void frmmain::refreshExtraSelections() {
-    Text1->setExtraSelections(guideSelections1_);
+    Text1->setExtraSelections(heardSelection_ + guideSelections1_);
     Text2->setExtraSelections(guideSelections2_);
 }
 
@@ -549,8 +755,24 @@ void frmmain::mnumelody_Click(int Index) {
     ReplaceText(Text1, QString::fromUtf16(notes.data(), static_cast<qsizetype>(notes.size())));
 }
 
+void frmmain::closeEvent(QCloseEvent* event) {
+    player_->Stop();  // the sound ends with the window
+    QMainWindow::closeEvent(event);
+}
+
+// Brings in a tune pasted as RTTTL or as a key code: its notation replaces the melody as one
+// edit, as a demo melody does, and an RTTTL's tempo becomes the tempo.
+void frmmain::mnufileimport_Click() {
+    frmImport dialog(this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    const ringtone::Reading& reading = dialog.reading();
+    ReplaceText(Text1, QString::fromStdU32String(reading.notation));
+    if (reading.tempo) setTempo(*reading.tempo);
+}
+
 void frmmain::mnufileext_Click() {
     // Ends the program at once: no question, every window closes and the event loop ends.
+    player_->Stop();
     QApplication::closeAllWindows();
     QCoreApplication::exit(0);
 }
@@ -558,8 +780,8 @@ void frmmain::mnufileext_Click() {
 // ---- Edit ----
 
 void frmmain::mnuediterase_Click() {
-    ReplaceText(Text1, QString());
-    ReplaceText(Text2, QString());
+    ReplaceText(Text1, QString());  // Ctrl+Z in the melody box brings the melody back
+    RewriteKeys(Text2, QString());
 }
 
 QPlainTextEdit* frmmain::focusedBox() const {
@@ -611,6 +833,22 @@ void frmmain::mnueditpaste_Click() {
     cursor.endEditBlock();
     box->setTextCursor(cursor);
     box->ensureCursorVisible();
+}
+
+// Converts, and on success puts the melody on the clipboard as RTTTL at the tempo: the symbols
+// its keys enter on the phone, which is what the phone will play.
+void frmmain::mnueditcopyrtttl_Click() {
+    const std::optional<ConversionResult> result = Convert();
+    if (!result) return;
+    QString rtttl;
+    try {
+        const ringtone::Reading entered = ringtone::ReadKeyCode(result->keys);
+        rtttl =
+            QString::fromStdU32String(ringtone::WriteRtttl(entered.symbols, U"Tecloria", tempo_));
+    } catch (const std::bad_alloc&) {
+        return;  // no memory left for the tone: the clipboard stays as it was
+    }
+    QGuiApplication::clipboard()->setText(rtttl, QClipboard::Clipboard);
 }
 
 // The four focus events of the two boxes set SelFocus. A box loses the focus for a moment when

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <composer/composer.h>
 #include <conversion/melody_conversion.h>
 #include <ui/launcher.h>
 
@@ -7,11 +8,13 @@
 #include <QMainWindow>
 #include <QString>
 #include <QTextEdit>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 class QAction;
+class QActionGroup;
 class QGroupBox;
 class QLabel;
 class QListView;
@@ -20,6 +23,7 @@ class QPlainTextEdit;
 
 namespace tecloria {
 
+class MelodyPlayer;
 class TokenListModel;
 class frmGuide;
 
@@ -39,6 +43,10 @@ public:
     // The key guide, once "&Guía paso a paso..." has opened it; nullptr before.
     frmGuide* guide() const { return guide_; }
 
+    // Does exactly what "&Convertir" does (boxes, token list, message on failure, failing token
+    // selected). Returns the conversion's result on success, nothing on failure.
+    std::optional<ConversionResult> Convert();
+
     // The command handlers, one per menu item; the menu items call them.
     void mnutoolsconvert_Click();
     void mnutoolsguide_Click();
@@ -50,16 +58,21 @@ public:
     void mnueditcut_Click();
     void mnueditcopy_Click();
     void mnueditpaste_Click();
+    void mnutoolslisten_Click();
+    void mnutoolsstop_Click();
+    void mnufileimport_Click();
+    void mnueditcopyrtttl_Click();
+
+    // The tempo "&Escuchar" plays at and "Copiar como &tono RTTTL" writes, in beats per minute:
+    // one of the "&Tempo" choices. setTempo chooses the one nearest to `bpm`.
+    int tempo() const { return tempo_; }
+    void setTempo(int bpm);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Does exactly what "&Convertir" does (boxes, token list, message on failure, failing token
-    // selected). Returns the conversion's result on success, nothing on failure.
-    std::optional<ConversionResult> Convert();
-    // Sets each box's extra selections from all that mark text in them.
-    void refreshExtraSelections();
     // Marks the guide's current token in the melody box and its keys in the key box.
     void updateGuideSelections();
     void placeGuide();
@@ -70,6 +83,10 @@ private:
     void placeControls();
     QPlainTextEdit* focusedBox() const;
     void showCritical(const QString& text);
+    void showHeardSymbol(std::ptrdiff_t index);
+    void forgetHeardTokens();
+    // Gives each text box the extra selections of every source (the token being heard ...).
+    void refreshExtraSelections();
 
     Launcher* launcher_;
     std::uint8_t SelFocus = 0;
@@ -82,17 +99,27 @@ private:
     TokenListModel* tokens_ = nullptr;
     QLabel* Label1 = nullptr;
 
+    // "&Escuchar": the player, the tempo, and where in Text1 the token of each symbol lies while
+    // a melody plays (empty once the text has changed).
+    struct TokenSpan {
+        int start = 0;
+        int length = 0;
+    };
+    MelodyPlayer* player_ = nullptr;
+    int tempo_ = composer::kDefaultTempo;
+    QAction* mnutoolslisten = nullptr;
+    QAction* mnutoolsstop = nullptr;
+    QActionGroup* tempoChoices_ = nullptr;
+    std::vector<TokenSpan> heardTokens_;
+    QList<QTextEdit::ExtraSelection> heardSelection_;  // in Text1
+
     frmGuide* guide_ = nullptr;
     bool guideOpen_ = false;
     // What the boxes held when the guide took its melody, and where each token starts in the
     // melody box; the marks are drawn only while a box still holds that text.
     QString guideText1_;
     QString guideText2_;
-    struct TokenPlace {
-        int start = 0;  // in the box's positions (UTF-16)
-        int length = 0;
-    };
-    std::vector<TokenPlace> guideTokens_;
+    std::vector<TokenSpan> guideTokens_;
     bool text1Changed_ = false;
     bool text2Changed_ = false;
     bool text1HoldsGuide_ = false;

@@ -50,6 +50,17 @@ TEST(ReplayKeys, EntersWhatTheKeysSay) {
     }
 }
 
+// Keys replayed in pieces on one composer carry its state over: 8 and * act on the symbol of the
+// piece before, and the current duration and octave go on.
+TEST(ReplayKeys, OnAComposerGoesOnFromWhereItStands) {
+    Composer composer;
+    ReplayKeys(composer, Keys("1 8 *"));
+    ReplayKeys(composer, Keys("8 #"));
+    ReplayKeys(composer, Keys("0 2"));
+    EXPECT_EQ(composer.symbols(), SymbolsOfMelody(U"16#c2 16- 16d2"));
+    EXPECT_THROW(ReplayKeys(composer, Keys("0 #")), std::invalid_argument);
+}
+
 TEST(ReplayKeys, RejectsWhatIsNoKeyPressOrHasNothingToActOn) {
     const std::u32string_view cases[] = {
         U"8 ",         U"9 ",       U"* ",  U"# ",    U"0 * ",   U"0 # ", U"1 # # ",  U"1 9 9 9 ",
@@ -178,6 +189,24 @@ TEST(SecondsOf, QuarterIsOneBeat) {
         SCOPED_TRACE(ToNotation(SymbolsOfMelody(c.symbol).at(0)));
         EXPECT_DOUBLE_EQ(SecondsOf(SymbolsOfMelody(c.symbol).at(0), c.tempo), c.seconds);
     }
+}
+
+TEST(NotationOf, OneLineOfTokensSeparatedBySingleSpaces) {
+    for (const std::u32string_view notation :
+         {U"", U"4c1", U"8e2 8#f2 4.g2 16- 32.#a3 1b1 2- 16.c2"}) {
+        EXPECT_EQ(NotationOf(SymbolsOfMelody(notation)), notation);
+    }
+}
+
+TEST(ToNotation, EverySymbolAndBrokenOnesPlainly) {
+    EXPECT_EQ(ToNotation(SymbolsOfMelody(U"16.#f2").at(0)), "16.#f2");
+    EXPECT_EQ(ToNotation(SymbolsOfMelody(U"32-").at(0)), "32-");
+    Symbol broken;
+    broken.letter = U'x';
+    broken.octave = 12;
+    broken.duration = 64;
+    EXPECT_EQ(ToNotation(broken), "64<U+120>12");
+    EXPECT_EQ(NotationOf({SymbolsOfMelody(U"4c1").at(0), broken}), U"4c1 64<U+120>12");
 }
 
 TEST(NearestTempo, PicksTheClosestComposerTempo) {

@@ -1,17 +1,30 @@
 #include <conversion/key_generation.h>
-#include <conversion/recognition_error.h>
+#include <conversion/melody_conversion.h>
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "conversion_test_support.h"
+#include "reference_conversion.h"
 
 namespace tecloria {
 namespace {
 
 using ::tecloria::testing::Keys;
+using ::tecloria::testing::PairsOf;
+using ::tecloria::testing::SpanPairs;
+using ::tecloria::testing::SpansCoverTheKeys;
+
+// The key walk over a token list of its own.
+ConversionResult Walk(std::vector<std::u32string> tokens) {
+    ConversionResult result;
+    result.tokens = std::move(tokens);
+    GenerateKeySequence(result);
+    return result;
+}
 
 struct LevelCase {
     std::u32string_view duration;
@@ -140,13 +153,43 @@ TEST(GenerateKeySequence, Table) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.tokens));
-        EXPECT_EQ(GenerateKeySequence(c.tokens), c.keys);
+        const ConversionResult result = Walk(c.tokens);
+        EXPECT_FALSE(result.failed);
+        EXPECT_EQ(result.failedToken, 0u);
+        EXPECT_EQ(result.keys, c.keys);
+        EXPECT_TRUE(SpansCoverTheKeys(result));
     }
 }
 
 TEST(GenerateKeySequence, EveryConversionStartsAtAQuarterInTheFirstOctave) {
-    EXPECT_EQ(GenerateKeySequence({U"32c3"}), U"1 8 8 8 * * ");
-    EXPECT_EQ(GenerateKeySequence({U"4c1"}), U"1 ");
+    EXPECT_EQ(Walk({U"32c3"}).keys, U"1 8 8 8 * * ");
+    EXPECT_EQ(Walk({U"4c1"}).keys, U"1 ");
+}
+
+struct SpansCase {
+    std::vector<std::u32string> tokens;
+    SpanPairs spans;
+};
+
+// Where each token's keys lie: ignored tokens have empty spans, and the failing token's span
+// holds what it wrote before its failing check.
+TEST(GenerateKeySequence, EachTokensKeys) {
+    const SpansCase cases[] = {
+        // "1 8 " "" "0 9 " "" "(4) 8 * # "
+        {{U"8c1", U"", U"4-", U"c", U"16.#f2"}, {{0, 4}, {4, 4}, {4, 8}, {8, 8}, {8, 18}}},
+        {{U"4.c1", U"4d1"}, {{0, 4}, {4, 6}}},
+        {{U""}, {{0, 0}}},
+        {{}, {}},
+        // "1 8 " "" and "1 " before the octave 4 is rejected; 8d1 is not read
+        {{U"8c1", U"c", U"8c4", U"8d1"}, {{0, 4}, {4, 4}, {4, 6}}},
+        {{U"4c1", U"8#.c1", U"4d1"}, {{0, 2}, {2, 2}}},
+        {{U"x-"}, {{0, 2}}},
+        {{U"8h1"}, {{0, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.tokens));
+        EXPECT_EQ(PairsOf(Walk(c.tokens).tokenKeys), c.spans);
+    }
 }
 
 struct FailureCase {
@@ -157,13 +200,11 @@ struct FailureCase {
 
 void ExpectFailure(const FailureCase& c) {
     SCOPED_TRACE(::testing::PrintToString(c.tokens));
-    try {
-        const KeySequence keys = GenerateKeySequence(c.tokens);
-        ADD_FAILURE() << "no failure, keys " << ::testing::PrintToString(keys);
-    } catch (const RecognitionError& e) {
-        EXPECT_EQ(e.keys(), c.keysBefore);
-        EXPECT_EQ(e.tokenIndex(), c.failingToken);
-    }
+    const ConversionResult result = Walk(c.tokens);
+    EXPECT_TRUE(result.failed);
+    EXPECT_EQ(result.keys, c.keysBefore);
+    EXPECT_EQ(result.failedToken, c.failingToken);
+    EXPECT_TRUE(SpansCoverTheKeys(result));
 }
 
 // A rejected note letter fails before any key of its token is written.
@@ -175,6 +216,7 @@ TEST(GenerateKeySequenceFailure, BadNoteLetterWritesNothingOfItsToken) {
         {{U"xh1"}, U"", 0},       // the letter is checked before the duration
         {{U"8h4"}, U"", 0},       // and before the octave
         {{U"8c1x"}, U"", 0},      // length 4: D is "8c" and N is "1"
+        {{U"16.-"}, U"", 0},      // no dotted rests: a dotted note with D "1", N "." and O "-"
         {{U"4c1", U"8h1"}, U"1 ", 1}, {{U"8c1", U"8h1", U"8d1"}, U"1 8 ", 1},
     };
     for (const auto& c : cases) ExpectFailure(c);

@@ -1,30 +1,22 @@
 #include <conversion/melody_conversion.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <stdexcept>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "conversion_test_support.h"
+#include "reference_conversion.h"
 
 namespace tecloria {
 namespace {
 
 using ::tecloria::testing::Keys;
-
-static_assert(noexcept(ConvertMelody(std::u32string_view())));
-static_assert(std::is_base_of_v<std::runtime_error, RecognitionError>);
+using ::tecloria::testing::SpansCoverTheKeys;
 
 TEST(RecognitionError, CarriesTheFixedMessage) {
-    EXPECT_STREQ(RecognitionError().what(),
-                 "No se puede reconocer correctamente de la melodia!. Revísela. :(");
     // The message is UTF-8: the accented i is the two bytes C3 AD.
-    EXPECT_STREQ(RecognitionError(U"1 ", 3).what(),
+    EXPECT_STREQ(RecognitionError().what(),
                  "No se puede reconocer correctamente de la melodia!. Rev\xC3\xADsela. :(");
-    EXPECT_EQ(RecognitionError(U"1 ", 3).keys(), U"1 ");
-    EXPECT_EQ(RecognitionError(U"1 ", 3).tokenIndex(), 3u);
 }
 
 struct ConversionCase {
@@ -61,6 +53,7 @@ TEST(ConvertMelody, Table) {
         EXPECT_EQ(result.keys, c.keys);
         EXPECT_FALSE(result.failed);
         EXPECT_EQ(result.failedToken, 0u);
+        EXPECT_TRUE(SpansCoverTheKeys(result));
     }
 }
 
@@ -100,15 +93,7 @@ TEST(ConvertMelody, FailuresKeepTextTokensAndKeysSoFar) {
         EXPECT_EQ(result.tokens, c.tokens);
         EXPECT_EQ(result.keys, c.keysBefore);
         EXPECT_EQ(result.failedToken, c.failedToken);
-
-        // The walk on its own reports the same keys and token.
-        try {
-            GenerateKeySequence(result.tokens);
-            ADD_FAILURE() << "the walk on its own did not fail";
-        } catch (const RecognitionError& e) {
-            EXPECT_EQ(e.keys(), c.keysBefore);
-            EXPECT_EQ(e.tokenIndex(), c.failedToken);
-        }
+        EXPECT_TRUE(SpansCoverTheKeys(result));
     }
 }
 

@@ -5,11 +5,15 @@
 #include <conversion/melody_conversion.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <functional>
 #include <new>
 #include <string>
 #include <vector>
+
+#include "conversion_test_support.h"
+#include "reference_conversion.h"
 
 namespace {
 
@@ -30,6 +34,10 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace tecloria {
 namespace {
 
+using ::tecloria::testing::PairsOf;
+using ::tecloria::testing::SpanPairs;
+using ::tecloria::testing::SpansCoverTheKeys;
+
 ConversionResult ConvertWithAllocations(std::u32string_view melody, long allowed) {
     allocationsLeft = allowed;
     ConversionResult result = ConvertMelody(melody);
@@ -40,10 +48,16 @@ ConversionResult ConvertWithAllocations(std::u32string_view melody, long allowed
 constexpr std::u32string_view kTune =
     U"  4e2 8#d2 4e2 \r\n 8.b1 16- 2a1 16.#f2 8.c1 4e2 8#d2 4e2 8.b1 16- 2a1 16.#f2 8.c1 "
     U"4e2 8#d2 4e2 8.b1 16- 2a1 16.#f2 8.c1 4e2 8#d2 4e2 8.b1 16- 2a1 16.#f2 8.c1 ";
-// Long enough that its keys pass through the key walk's buffer more than once.
 std::u32string LongTune() {
     std::u32string tune;
     for (int i = 0; i < 3; ++i) tune += kTune;
+    return tune;
+}
+// Each of its tokens writes twenty key characters from seven of text, so the keys outgrow the
+// room made for them at the start and grow in the middle of the walk, inside a token.
+std::u32string TuneOfLongestKeys() {
+    std::u32string tune;
+    for (int i = 0; i < 20; ++i) tune += U"32.#c3 1.#c2 ";
     return tune;
 }
 constexpr std::u32string_view kTuneWithABadToken = U"4e2 8#d2 4e2 8.b1 16- 2a1 16.#f2 8.c1 8h1 4c1";
@@ -60,7 +74,8 @@ void ForEachShortage(std::u32string_view melody,
         const ConversionResult result = ConvertWithAllocations(melody, allowed);
         if (result.failed == full.failed && result.normalisedText == full.normalisedText &&
             result.tokens == full.tokens && result.keys == full.keys &&
-            result.failedToken == full.failedToken) {
+            result.failedToken == full.failedToken &&
+            PairsOf(result.tokenKeys) == PairsOf(full.tokenKeys)) {
             break;  // enough memory: the same result as without a limit
         }
         ASSERT_TRUE(result.failed);
@@ -84,35 +99,40 @@ void ExpectCompleteParts(const ConversionResult& result, const ConversionResult&
         << ::testing::PrintToString(full.keys);
 }
 
-// The failing token is one of the tokens, and the keys of every token before it are there in
-// full.
-void ExpectKeysOfEarlierTokens(const ConversionResult& result, const ConversionResult&) {
-    if (result.tokens.empty()) {
+// The failing token is one of the tokens, the keys and spans of every token before it are there
+// in full, and the failing token's span holds a beginning of its keys.
+void ExpectKeysOfEarlierTokens(const ConversionResult& result, const ConversionResult& full) {
+    EXPECT_TRUE(SpansCoverTheKeys(result))
+        << "spans " << ::testing::PrintToString(PairsOf(result.tokenKeys)) << " over keys "
+        << ::testing::PrintToString(result.keys);
+    if (result.tokenKeys.empty()) {
         EXPECT_EQ(result.failedToken, 0u);
         return;
     }
-    ASSERT_LT(result.failedToken, result.tokens.size());
-    const std::vector<std::u32string> before(
-        result.tokens.begin(),
-        result.tokens.begin() + static_cast<std::ptrdiff_t>(result.failedToken));
-    const KeySequence keysBefore = GenerateKeySequence(before);
-    EXPECT_EQ(result.keys.compare(0, keysBefore.size(), keysBefore), 0)
-        << "keys " << ::testing::PrintToString(result.keys) << " lack the keys "
-        << ::testing::PrintToString(keysBefore) << " of the tokens before token "
-        << result.failedToken;
+    const std::size_t failing = result.failedToken;
+    ASSERT_LT(failing, full.tokenKeys.size());
+    SpanPairs before = PairsOf(full.tokenKeys);
+    before.resize(failing);
+    SpanPairs beforeFailing = PairsOf(result.tokenKeys);
+    beforeFailing.resize(failing);
+    EXPECT_EQ(beforeFailing, before);
+    EXPECT_EQ(result.tokenKeys[failing].begin, full.tokenKeys[failing].begin);
+    EXPECT_LE(result.tokenKeys[failing].end, full.tokenKeys[failing].end);
 }
 
 TEST(ConvertMelodyOutOfMemory, EveryShortageIsAFailedConversionWithCompleteParts) {
     ForEachShortage(kTune, ExpectCompleteParts);
     ForEachShortage(LongTune(), ExpectCompleteParts);
+    ForEachShortage(TuneOfLongestKeys(), ExpectCompleteParts);
     ForEachShortage(kTuneWithABadToken, ExpectCompleteParts);
 }
 
-// Keys held back anywhere before they reach the sequence must not be lost to a shortage, and the
-// failing token's index must not run past the last token.
+// A shortage must not lose the keys of a token that was entered in full, and the failing token's
+// index and spans must not run past what is there.
 TEST(ConvertMelodyOutOfMemory, ShortageKeepsTheKeysOfEveryTokenBeforeTheFailingOne) {
     ForEachShortage(kTune, ExpectKeysOfEarlierTokens);
     ForEachShortage(LongTune(), ExpectKeysOfEarlierTokens);
+    ForEachShortage(TuneOfLongestKeys(), ExpectKeysOfEarlierTokens);
     ForEachShortage(kTuneWithABadToken, ExpectKeysOfEarlierTokens);
 }
 

@@ -125,12 +125,7 @@ TEST(ParseToken, MalformedDottedTokensFail) {
     };
     for (const auto token : cases) {
         SCOPED_TRACE(::testing::PrintToString(std::u32string(token)));
-        try {
-            ParseToken(token);
-            ADD_FAILURE() << "read without a failure";
-        } catch (const RecognitionError& e) {
-            EXPECT_EQ(e.keys(), U"");  // nothing of the token has been written
-        }
+        EXPECT_THROW(ParseToken(token), RecognitionError);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "conversion_test_support.h"
+#include "reference_conversion.h"
 
 namespace tecloria {
 namespace {
@@ -18,6 +19,7 @@ using ::tecloria::testing::Join;
 using ::tecloria::testing::Keys;
 using ::tecloria::testing::Repeat;
 using ::tecloria::testing::SameLongText;
+using ::tecloria::testing::SpansCoverTheKeys;
 
 std::u32string Text(std::u32string_view a, std::u32string_view b = U"", std::u32string_view c = U"",
                     std::u32string_view d = U"", std::u32string_view e = U"") {
@@ -142,6 +144,7 @@ TEST_P(WorstInput, Converts) {
     EXPECT_EQ(result.keys, c.keys);
     EXPECT_EQ(result.failed, c.failed);
     EXPECT_EQ(result.failedToken, c.failedToken);
+    EXPECT_TRUE(SpansCoverTheKeys(result));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WorstInput, ::testing::ValuesIn(kWorstCases),
@@ -214,6 +217,7 @@ TEST_P(ManyTokensThenABadOne, KeepsTheKeysBeforeIt) {
     EXPECT_TRUE(result.failed);
     EXPECT_EQ(result.failedToken, count);
     EXPECT_EQ(result.tokens.size(), count + 2);
+    EXPECT_TRUE(SpansCoverTheKeys(result));
     // After the unit's first tokens the composer's state is known: 8c4 writes its note key and
     // the duration keys from there, then fails on the octave.
     constexpr std::u32string_view kBadNoteKeys[] = {U"1 8 ", U"1 ", U"1 ", U"1 8 "};
@@ -228,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, ManyTokensThenABadOne,
 
 // Characters that are no part of the notation: each of them is an ordinary character, so it
 // reads like any other letter that is no note, digit, ".", "-" or "#", wherever it stands.
-constexpr char32_t kStrangers[] = {
+constexpr char32_t kNonNotationCharacters[] = {
     U'\0',          // NUL
     U'\t',          // tab
     U'\n',          // a line feed without its carriage return
@@ -239,7 +243,7 @@ constexpr char32_t kStrangers[] = {
     U'\U0010FFFF',  // the last code point
 };
 
-struct StrangerCase {
+struct NonNotationCase {
     std::u32string_view token;  // a well-formed token
     std::size_t position;       // 1-based: the character replaced, or the one it is put before
     bool failed;
@@ -249,8 +253,8 @@ struct StrangerCase {
 constexpr bool kFails = true;
 constexpr bool kConverts = false;
 
-// Each position of each shape replaced by the strange character.
-const StrangerCase kReplaced[] = {
+// Each position of each shape replaced by each of those characters.
+const NonNotationCase kReplaced[] = {
     // D N O
     {U"8c1", 1, kFails, Keys("1")},
     {U"8c1", 2, kFails, Keys("")},
@@ -300,8 +304,8 @@ const StrangerCase kReplaced[] = {
     {U"16-", 3, kFails, Keys("")},  // no "-" left: D N O with the note letter "6"
 };
 
-// The strange character put before each position of each shape (position L + 1: at the end).
-const StrangerCase kInserted[] = {
+// Each of those characters put before each position of each shape (position L + 1: at the end).
+const NonNotationCase kInserted[] = {
     // D N O: four characters, D is the first two
     {U"8c1", 1, kFails, Keys("1")},
     {U"8c1", 2, kFails, Keys("1")},
@@ -364,14 +368,14 @@ const StrangerCase kInserted[] = {
 };
 
 template <std::size_t N>
-void ExpectStrangers(const StrangerCase (&cases)[N], bool replace) {
-    for (const char32_t stranger : kStrangers) {
-        for (const StrangerCase& c : cases) {
+void ExpectNonNotationCharacter(const NonNotationCase (&cases)[N], bool replace) {
+    for (const char32_t character : kNonNotationCharacters) {
+        for (const NonNotationCase& c : cases) {
             std::u32string token(c.token);
             if (replace) {
-                token[c.position - 1] = stranger;
+                token[c.position - 1] = character;
             } else {
-                token.insert(c.position - 1, 1, stranger);
+                token.insert(c.position - 1, 1, character);
             }
             SCOPED_TRACE(::testing::PrintToString(token));
             const ConversionResult result = ConvertMelody(token);
@@ -383,13 +387,17 @@ void ExpectStrangers(const StrangerCase (&cases)[N], bool replace) {
     }
 }
 
-TEST(WorstInputs, StrangeCharacterInPlaceOfEachCharacter) { ExpectStrangers(kReplaced, true); }
+TEST(WorstInputs, NonNotationCharacterInPlaceOfEachCharacter) {
+    ExpectNonNotationCharacter(kReplaced, true);
+}
 
-TEST(WorstInputs, StrangeCharacterBeforeEachCharacter) { ExpectStrangers(kInserted, false); }
+TEST(WorstInputs, NonNotationCharacterBeforeEachCharacter) {
+    ExpectNonNotationCharacter(kInserted, false);
+}
 
-TEST(WorstInputs, StrangeCharactersAsTokensAndAroundThem) {
-    for (const char32_t stranger : kStrangers) {
-        const std::u32string s(1, stranger);
+TEST(WorstInputs, NonNotationCharactersAsTokensAndAroundThem) {
+    for (const char32_t character : kNonNotationCharacters) {
+        const std::u32string s(1, character);
         SCOPED_TRACE(::testing::PrintToString(s));
         // Alone, a one-character token: ignored.
         ConversionResult result = ConvertMelody(s);

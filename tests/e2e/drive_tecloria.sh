@@ -302,7 +302,7 @@ shot melody-typed
 step "Herramientas > Convertir with the mouse"
 open_menu_by_mouse 3
 shot tools-menu-open
-# "&Convertir" is the menu's first item: a click a little below the menu's top edge.
+# "&Convertir" is the menu's first item.
 click_at $((mx + mw / 2)) $((my + 12))
 poll 50 no_menu_is_open || fail "the Herramientas menu stayed open after the click on Convertir"
 titled_count_is "$caption" 1 || fail "a message appeared on converting a good melody"

@@ -1,13 +1,16 @@
 #pragma once
 
-// Small helpers shared by the conversion tests: readable key texts and long texts.
+// Small helpers shared by the conversion tests: readable key texts, long texts, spans that
+// compare and print.
 
+#include <conversion/melody_conversion.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tecloria::testing {
@@ -25,6 +28,14 @@ inline std::u32string Keys(std::string_view readable) {
     }
     if (!keys.empty() && keys.back() != U' ') keys.push_back(U' ');
     return keys;
+}
+
+// The spans of the tokens' keys as (begin, end) pairs, which tests compare and print.
+using SpanPairs = std::vector<std::pair<std::size_t, std::size_t>>;
+inline SpanPairs PairsOf(const std::vector<KeySpan>& spans) {
+    SpanPairs pairs;
+    for (const KeySpan& span : spans) pairs.emplace_back(span.begin, span.end);
+    return pairs;
 }
 
 inline std::u32string Repeat(std::u32string_view unit, std::size_t times) {

@@ -4,9 +4,11 @@
 
 #include <ui/about_box.h>
 #include <ui/guide_window.h>
+#include <ui/import_dialog.h>
 #include <ui/main_window.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -38,6 +40,7 @@ QString Where(const QWidget* control, const QString& what) {
 }
 
 // The room a label's text needs at the label's font, wrapped at the label's width where it wraps.
+// A label with a buddy shows its "&" as the underline of the access key, which takes no room.
 QSize TextSize(const QLabel* label) {
     if (label->textFormat() == Qt::RichText) {
         QTextDocument document;
@@ -48,9 +51,12 @@ QSize TextSize(const QLabel* label) {
         return document.size().toSize();
     }
     const QFontMetrics metrics = label->fontMetrics();
-    if (!label->wordWrap()) return metrics.size(0, label->text());
+    const int mnemonic = label->buddy() != nullptr ? Qt::TextShowMnemonic : 0;
+    if (!label->wordWrap()) return metrics.size(mnemonic, label->text());
     const QRect room(0, 0, label->contentsRect().width(), std::numeric_limits<int>::max() / 2);
-    return metrics.boundingRect(room, Qt::TextWordWrap | label->alignment(), label->text()).size();
+    return metrics
+        .boundingRect(room, Qt::TextWordWrap | mnemonic | label->alignment(), label->text())
+        .size();
 }
 
 // Every label with a text shows it whole, and the picture its whole picture.
@@ -268,6 +274,40 @@ private slots:
         QVERIFY(home1.top() - label3.bottom() < label3.height());
         QVERIFY(std::max(home1.bottom(), mail.bottom()) < rule.top());
         QVERIFY(rule.bottom() < accept->y());
+    }
+
+    // With its hint and with a reading full of remarks alike.
+    void importDialogReadsInFull_data() {
+        QTest::addColumn<qreal>("pointSize");
+        QTest::addColumn<QString>("clipboard");
+        const QString tune = QStringLiteral("Himno:d=4,o=6,b=120:f#,x,c9,64g,a");
+        for (const qreal size : {qreal(0), qreal(14), qreal(20)}) {
+            const QString font =
+                size == 0 ? QStringLiteral("default font") : QStringLiteral("%1 pt").arg(size);
+            QTest::addRow("empty, %s", qPrintable(font)) << size << QString();
+            QTest::addRow("a tune, %s", qPrintable(font)) << size << tune;
+        }
+        QTest::newRow("a long name, 20 pt")
+            << qreal(20)
+            << QStringLiteral(
+                   "Un nombre de tono larguísimo que no cabe en una sola línea de la "
+                   "ventana ni a la letra más pequeña:d=4:c");
+    }
+    void importDialogReadsInFull() {
+        QFETCH(qreal, pointSize);
+        QFETCH(QString, clipboard);
+        useFont(pointSize);
+        QApplication::clipboard()->setText(clipboard);
+        frmImport dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        CheckLabelsHoldTheirText(dialog);
+        CheckNothingOverlaps(&dialog);
+        for (const char* name : {"cmdOK", "cmdCancel"}) {
+            const auto* button = Control<QPushButton>(dialog, QString::fromLatin1(name));
+            QVERIFY2(button->sizeHint().width() <= button->width(), name);
+            QVERIFY2(button->sizeHint().height() <= button->height(), name);
+        }
     }
 };
 

@@ -78,15 +78,15 @@ private slots:
 
     void cleanup() { window_.reset(); }
 
-    void theItemFollowsConvertAfterASeparator() {
+    void theItemEndsTheToolsMenuAfterASeparator() {
         auto* tools = Control<QMenu>(window(), "mnutools");
         const QList<QAction*> items = tools->actions();
-        QCOMPARE(items.size(), 3);
-        QCOMPARE(items[0]->objectName(), QStringLiteral("mnutoolsconvert"));
-        QVERIFY(items[1]->isSeparator());
-        QCOMPARE(items[2]->objectName(), QStringLiteral("mnutoolsguide"));
-        QCOMPARE(items[2]->text(), QStringLiteral("&Guía paso a paso..."));
-        QVERIFY(items[2]->shortcut().isEmpty());
+        QVERIFY(items.size() >= 3);
+        QCOMPARE(items.front()->objectName(), QStringLiteral("mnutoolsconvert"));
+        QVERIFY(items[items.size() - 2]->isSeparator());
+        QCOMPARE(items.back()->objectName(), QStringLiteral("mnutoolsguide"));
+        QCOMPARE(items.back()->text(), QStringLiteral("&Guía paso a paso..."));
+        QVERIFY(items.back()->shortcut().isEmpty());
     }
 
     void opensBesideTheMainWindowAfterConvertingAsConvertDoes() {

@@ -6,7 +6,9 @@
 #include <ui/demo_melodies.h>
 #include <ui/main_window.h>
 
+#include <QCursor>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QListView>
@@ -16,6 +18,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -89,16 +92,25 @@ private slots:
     void menusHoldTheirItemsInOrder_data() {
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QStringList>("items");
+        // The import stands after the demo melodies, before the separator above "&Salir".
         QTest::newRow("mnufile") << "mnufile"
-                                 << QStringList{"mnufileNew", "mnufileload", "line1", "mnufileext"};
+                                 << QStringList{"mnufileNew", "mnufileload", "mnufileimport",
+                                                "line1", "mnufileext"};
         QTest::newRow("mnufileload")
             << "mnufileload" << QStringList{"mnumelody0", "mnumelody1", "mnumelody2"};
+        // The copy as RTTTL comes after the designed items, behind a separator of its own.
         QTest::newRow("mnuedit") << "mnuedit"
-                                 << QStringList{"mnueditcut", "mnueditcopy", "mnueditpaste",
-                                                "line2", "mnuediterase"};
-        // "&Guía paso a paso..." follows "&Convertir" after a separator.
-        QTest::newRow("mnutools") << "mnutools"
-                                  << QStringList{"mnutoolsconvert", "line5", "mnutoolsguide"};
+                                 << QStringList{"mnueditcut",      "mnueditcopy",  "mnueditpaste",
+                                                "line2",           "mnuediterase", "line4",
+                                                "mnueditcopyrtttl"};
+        QTest::newRow("mnutools") << "mnutools" << QStringList{"mnutoolsconvert", "line5",
+                                                               "mnutoolslisten",  "mnutoolsstop",
+                                                               "mnutoolstempo",   "line6",
+                                                               "mnutoolsguide"};
+        QTest::newRow("mnutoolstempo")
+            << "mnutoolstempo"
+            << QStringList{"mnutempo0", "mnutempo1", "mnutempo2", "mnutempo3", "mnutempo4",
+                           "mnutempo5", "mnutempo6", "mnutempo7", "mnutempo8"};
         QTest::newRow("mnuhelp") << "mnuhelp"
                                  << QStringList{"mnuhelpproblems", "line3", "mnuhelpabout"};
     }
@@ -129,12 +141,14 @@ private slots:
             {"mnufile", "&Archivo"},
             {"mnufileNew", "&New"},
             {"mnufileload", "&Cargar predeterminada"},
+            {"mnufileimport", "&Importar melodía..."},
             {"mnufileext", "&Salir"},
             {"mnuedit", "&Edición"},
             {"mnueditcut", "&Cortar"},
             {"mnueditcopy", "C&opiar"},
             {"mnueditpaste", "&Pegar"},
             {"mnuediterase", "Borrar textos"},
+            {"mnueditcopyrtttl", "Copiar como &tono RTTTL"},
             {"mnutools", "&Herramientas"},
             {"mnutoolsconvert", "&Convertir"},
             {"mnuhelp", "&Ayuda"},
@@ -618,6 +632,136 @@ private slots:
         QCOMPARE(text1->toPlainText(), typed);
         QTest::keyClick(text1, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(text1->toPlainText(), afterCommand);
+    }
+
+    // The key box's history starts afresh with every Convert and Erase: none of the keys written
+    // before comes back with Ctrl+Z, and what the user then does in the box can be undone.
+    void keyBoxHistoryStartsAfreshOnEachRewrite_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("melody");
+        QTest::addColumn<QString>("keysAfter");
+        QTest::addColumn<bool>("message");
+        QTest::newRow("convert") << "mnutoolsconvert"
+                                 << "8c1 8d1"
+                                 << "1 8 2 " << false;
+        QTest::newRow("failed convert") << "mnutoolsconvert"
+                                        << "8c1 8h1"
+                                        << "" << true;
+        QTest::newRow("erase") << "mnuediterase"
+                               << "8c1 8d1"
+                               << "" << false;
+    }
+
+    void keyBoxHistoryStartsAfreshOnEachRewrite() {
+        QFETCH(QString, command);
+        QFETCH(QString, melody);
+        QFETCH(QString, keysAfter);
+        QFETCH(bool, message);
+        auto* text2 = Control<QPlainTextEdit>(window(), "Text2");
+        SetText(window(), "Text1", QStringLiteral("4c1 8d1"));
+        convert();
+        text2->setFocus();
+        text2->moveCursor(QTextCursor::End);
+        QTest::keyClicks(text2, QStringLiteral("9 "));
+        QCOMPARE(text2->toPlainText(), QStringLiteral("1 2 8 9 "));
+        QVERIFY(text2->document()->isUndoAvailable());
+
+        SetText(window(), "Text1", melody);
+        ModalWatcher watcher;
+        Item(window(), command)->trigger();
+        QCOMPARE(watcher.messages().size(), message ? 1 : 0);
+        QCOMPARE(text2->toPlainText(), keysAfter);
+        QVERIFY(!text2->document()->isUndoAvailable());
+        QVERIFY(!text2->document()->isRedoAvailable());
+        text2->setFocus();
+        QTest::keyClick(text2, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(text2->toPlainText(), keysAfter);
+
+        text2->moveCursor(QTextCursor::End);
+        QTest::keyClicks(text2, QStringLiteral("0 "));
+        QCOMPARE(text2->toPlainText(), keysAfter + QStringLiteral("0 "));
+        QTest::keyClick(text2, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(text2->toPlainText(), keysAfter);
+    }
+
+    void cutInTheKeyBoxCanBeUndone() {
+        auto* text2 = Control<QPlainTextEdit>(window(), "Text2");
+        SetText(window(), "Text1", QStringLiteral("8c1 8d1"));
+        convert();
+        QTextCursor cursor = text2->textCursor();
+        cursor.setPosition(2);
+        cursor.setPosition(4, QTextCursor::KeepAnchor);
+        text2->setTextCursor(cursor);
+        text2->setFocus();
+        QTRY_COMPARE(window().selFocus(), 2);
+        Item(window(), QStringLiteral("mnueditcut"))->trigger();
+        QCOMPARE(text2->toPlainText(), QStringLiteral("1 2 "));
+        QTest::keyClick(text2, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(text2->toPlainText(), QStringLiteral("1 8 2 "));
+        QTest::keyClick(text2, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(text2->toPlainText(), QStringLiteral("1 8 2 "));  // and nothing from before
+    }
+
+    // A Convert that finds the melody already normalised leaves the melody box alone: converting
+    // again adds no step to its history, and one Ctrl+Z still brings back what was typed.
+    void convertingAgainAddsNoStepToTheMelodyBoxHistory_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("normalised");
+        QTest::addColumn<bool>("message");
+        QTest::newRow("converts") << "  8c1  8d1 "
+                                  << "8c1 8d1" << false;
+        QTest::newRow("fails") << "  8c1  8h1 "
+                               << "8c1 8h1" << true;
+    }
+
+    void convertingAgainAddsNoStepToTheMelodyBoxHistory() {
+        QFETCH(QString, typed);
+        QFETCH(QString, normalised);
+        QFETCH(bool, message);
+        auto* text1 = Control<QPlainTextEdit>(window(), "Text1");
+        text1->setFocus();
+        QTest::keyClicks(text1, typed);
+        ModalWatcher watcher;
+        convert();
+        QCOMPARE(text1->toPlainText(), normalised);
+        const int steps = text1->document()->availableUndoSteps();
+        convert();
+        convert();
+        QCOMPARE(watcher.messages().size(), message ? 3 : 0);
+        QCOMPARE(text1->toPlainText(), normalised);
+        QCOMPARE(text1->document()->availableUndoSteps(), steps);
+        QTest::keyClick(text1, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(text1->toPlainText(), typed);
+    }
+
+    // ---- The busy pointer ----
+
+    // The busy pointer shows while Convert works and is gone before the message shows.
+    void busyPointerShowsOnlyWhileConverting_data() {
+        QTest::addColumn<QString>("melody");  // rewritten by the Convert
+        QTest::addColumn<bool>("message");
+        QTest::newRow("converts") << "  8c1  8d1" << false;
+        QTest::newRow("fails") << "  8c1  8h1" << true;
+    }
+
+    void busyPointerShowsOnlyWhileConverting() {
+        QFETCH(QString, melody);
+        QFETCH(bool, message);
+        SetText(window(), "Text1", melody);
+        QList<int> shapesWhileWriting;
+        QObject::connect(Control<QPlainTextEdit>(window(), "Text1")->document(),
+                         &QTextDocument::contentsChanged, &window(), [&] {
+                             const QCursor* cursor = QGuiApplication::overrideCursor();
+                             shapesWhileWriting << (cursor != nullptr ? cursor->shape() : -1);
+                         });
+        bool busyWhileShown = true;
+        ModalWatcher watcher(
+            [&](QWidget*) { busyWhileShown = QGuiApplication::overrideCursor() != nullptr; });
+        convert();
+        QCOMPARE(shapesWhileWriting, QList<int>{Qt::WaitCursor});
+        QCOMPARE(watcher.messages().size(), message ? 1 : 0);
+        if (message) QVERIFY(!busyWhileShown);
+        QVERIFY(QGuiApplication::overrideCursor() == nullptr);
     }
 
     // ---- Help and exit ----

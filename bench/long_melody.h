@@ -1,11 +1,9 @@
 #pragma once
 
-// What the window benchmarks share: long melodies made of the demo tunes, and their main().
+// Long melodies for the window benchmarks, made of the demo melodies' tokens.
 
-#include <benchmark/benchmark.h>
 #include <ui/demo_melodies.h>
 
-#include <QApplication>
 #include <QString>
 #include <QStringList>
 #include <cstddef>
@@ -30,18 +28,6 @@ inline QString LongMelody(std::size_t tokens, qsizetype characters) {
         melody += token;
     }
     return melody;
-}
-
-// Runs the benchmarks of a window benchmark program, on the offscreen platform unless
-// QT_QPA_PLATFORM says otherwise.
-inline int RunWindowBenchmarks(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
 }
 
 }  // namespace tecloria::bench

@@ -3,8 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
-namespace tecloria::fuzz {
+namespace tecloria::testing {
 namespace {
 
 struct Failure {};
@@ -28,9 +29,9 @@ std::u32string ReplaceUntilGone(std::u32string text, std::u32string_view what,
 }
 
 std::u32string Normalise(std::u32string_view input) {
-    std::u32string text(input);
-    while (!text.empty() && text.front() == U' ') text.erase(0, 1);
-    while (!text.empty() && text.back() == U' ') text.pop_back();
+    const std::size_t first = input.find_first_not_of(U' ');
+    if (first == std::u32string_view::npos) return {};
+    std::u32string text(input.substr(first, input.find_last_not_of(U' ') - first + 1));
     text = ReplaceUntilGone(text, U"  ", U" ");
     text = ReplaceUntilGone(text, U"\r\n", U"");
     return ReplaceUntilGone(text, U"\r", U"");
@@ -163,15 +164,35 @@ ConversionResult ReferenceConversion(std::u32string_view melodyText) {
     result.tokens = Split(result.normalisedText);
     State state;
     for (std::size_t i = 0; i < result.tokens.size(); ++i) {
+        const std::size_t begin = result.keys.size();
         try {
             Enter(result.keys, state, result.tokens[i]);
         } catch (const Failure&) {
             result.failed = true;
             result.failedToken = i;
-            break;
         }
+        result.tokenKeys.push_back({begin, result.keys.size()});
+        if (result.failed) break;
     }
     return result;
 }
 
-}  // namespace tecloria::fuzz
+bool SpansCoverTheKeys(const ConversionResult& result) {
+    const std::vector<KeySpan>& spans = result.tokenKeys;
+    if (result.failed) {
+        if (spans.empty()) return result.keys.empty() && result.failedToken == 0;
+        if (spans.size() != result.failedToken + 1 || spans.size() > result.tokens.size()) {
+            return false;
+        }
+    } else if (spans.size() != result.tokens.size()) {
+        return false;
+    }
+    std::size_t end = 0;
+    for (const KeySpan& span : spans) {
+        if (span.begin != end || span.end < span.begin) return false;
+        end = span.end;
+    }
+    return end == result.keys.size();
+}
+
+}  // namespace tecloria::testing

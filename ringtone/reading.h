@@ -1,0 +1,105 @@
+#pragma once
+
+// What reading a ring tone gives: the composer's symbols, the melody notation they make, and
+// remarks on everything in the read text that was not taken as it stood. Shared by the RTTTL
+// reader (rtttl.h) and the key code reader (key_code.h).
+
+#include <composer/composer.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace tecloria::ringtone {
+
+enum class Format { KeyCode, Rtttl };
+
+// A remark on a place of the read text: `position` and `length` count char32_t characters of
+// that text, so position + length never exceeds its length (a remark on something missing has
+// length 0). `text` is a short Spanish sentence in UTF-8.
+struct Remark {
+    std::size_t position = 0;
+    std::size_t length = 0;
+    std::string text;
+    bool operator==(const Remark&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Remark& remark);
+
+// A reading keeps at most this many remarks; a text of garbage would otherwise make one per
+// character. The others are only counted.
+inline constexpr std::size_t kMaxRemarks = 1000;
+
+struct Reading {
+    Format format = Format::KeyCode;
+    std::vector<composer::Symbol> symbols;
+    std::u32string notation;         // composer::NotationOf(symbols)
+    std::vector<Remark> remarks;     // ordered by position
+    std::size_t remarksLeftOut = 0;  // remarks beyond kMaxRemarks
+    // Read from an RTTTL text only:
+    std::u32string name;
+    int beatsPerMinute = 0;    // the text's b=, or 63 when it has none
+    std::optional<int> tempo;  // the composer's tempo nearest to b= (composer::NearestTempo)
+};
+
+// Spaces, tabs, line breaks of every kind, the no-break space and the byte order mark: what the
+// readers skip between the parts of a tune.
+inline bool IsBlank(char32_t c) {
+    switch (c) {
+        case U' ':
+        case U'\t':
+        case U'\n':
+        case U'\v':
+        case U'\f':
+        case U'\r':
+        case U'\u0085':
+        case U'\u00A0':
+        case U'\u2028':
+        case U'\u2029':
+        case U'\uFEFF':
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The text in UTF-8, control characters and code points that are no characters as U+FFFD.
+std::string ToUtf8(std::u32string_view text);
+
+// A piece of the read text quoted in a remark: UTF-8, at most a dozen characters (longer pieces
+// end in "…"), control characters and code points that are no characters shown as U+FFFD.
+std::string Quote(std::u32string_view piece);
+
+// Collects remarks while a text is read: keeps the first kMaxRemarks, counts the rest, and hands
+// them over ordered by position (remarks found later about earlier places, such as the octaves
+// of a whole tune, fall into their place).
+class RemarkList {
+public:
+    bool full() const { return kept_.size() >= kMaxRemarks; }
+
+    // `text` is the remark's sentence, or a function that puts it together: that is called only
+    // while the list still keeps remarks, so that a text of a million faults is read as fast as
+    // a clean one.
+    template <typename Text>
+    void Add(std::size_t position, std::size_t length, Text&& text) {
+        if (full()) {
+            ++leftOut_;
+        } else if constexpr (std::is_invocable_v<Text>) {
+            kept_.push_back({position, length, text()});
+        } else {
+            kept_.push_back({position, length, std::string(std::forward<Text>(text))});
+        }
+    }
+
+    void MoveInto(Reading& reading);
+
+private:
+    std::vector<Remark> kept_;
+    std::size_t leftOut_ = 0;
+};
+
+}  // namespace tecloria::ringtone

@@ -1,0 +1,249 @@
+// The import dialog on its own: what it opens with, how it follows what is pasted and typed, the
+// remarks and the places they select, and how it closes.
+
+#include <ui/import_dialog.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextCursor>
+#include <memory>
+
+#include "window_test_support.h"
+
+using namespace tecloria;
+using namespace tecloria::testing;
+
+namespace {
+
+QStringList Rows(const QListWidget* list) {
+    QStringList rows;
+    for (int i = 0; i < list->count(); ++i) rows << list->item(i)->text();
+    return rows;
+}
+
+}  // namespace
+
+class ImportDialogTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<frmImport> dialog_;
+
+    frmImport& open() {
+        dialog_ = std::make_unique<frmImport>();
+        dialog_->show();
+        dialog_->activateWindow();
+        if (!QTest::qWaitForWindowActive(dialog_.get())) qWarning("the dialog is not active");
+        return *dialog_;
+    }
+    QPlainTextEdit* text1() { return Control<QPlainTextEdit>(*dialog_, "Text1"); }
+    QString summary() { return Control<QLabel>(*dialog_, "Label2")->text(); }
+    QString notation() { return Control<QPlainTextEdit>(*dialog_, "Text2")->toPlainText(); }
+    QListWidget* remarks() { return Control<QListWidget>(*dialog_, "List1"); }
+    QPushButton* ok() { return Control<QPushButton>(*dialog_, "cmdOK"); }
+
+private slots:
+    void cleanup() { dialog_.reset(); }
+
+    void isTheImportWindow() {
+        QGuiApplication::clipboard()->clear();
+        frmImport& dialog = open();
+        QCOMPARE(dialog.objectName(), QStringLiteral("frmImport"));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Importar melodía"));
+        QCOMPARE(ok()->text(), QStringLiteral("&Aceptar"));
+        QCOMPARE(Control<QPushButton>(dialog, "cmdCancel")->text(), QStringLiteral("&Cancelar"));
+        QVERIFY(ok()->isDefault());
+        QCOMPARE(QApplication::focusWidget(), text1());
+    }
+
+    void opensWithTheClipboardOnlyWhenItHoldsARingTone_data() {
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("box");
+        const QString rtttl = QStringLiteral("Himno:d=4,o=6,b=100:f#,f#,g,a");
+        const QString keys = QStringLiteral("3 8 * 4 # (5) 9 0");
+        QTest::newRow("RTTTL") << rtttl << rtttl;
+        QTest::newRow("RTTTL over lines") << "Himno:d=4,o=6,b=100:\nf#,f#,\ng,a"
+                                          << "Himno:d=4,o=6,b=100:\nf#,f#,\ng,a";
+        QTest::newRow("key code") << keys << keys;
+        QTest::newRow("a sentence") << "Nota: cualquier cosa"
+                                    << "";
+        QTest::newRow("notes without their colons") << "8e6,8f#6"
+                                                    << "";
+        QTest::newRow("a telephone number") << "Llame al 555 1234"
+                                            << "";
+        QTest::newRow("empty text") << ""
+                                    << "";
+    }
+
+    void opensWithTheClipboardOnlyWhenItHoldsARingTone() {
+        QFETCH(QString, clipboard);
+        QFETCH(QString, box);
+        QGuiApplication::clipboard()->setText(clipboard);
+        open();
+        QCOMPARE(text1()->toPlainText(), box);
+        QCOMPARE(ok()->isEnabled(), !box.isEmpty());
+        // All of it selected, so that typing or pasting replaces it.
+        QCOMPARE(text1()->textCursor().selectedText().size(), box.size());
+    }
+
+    void opensEmptyWithAClipboardOfNoText() {
+        QGuiApplication::clipboard()->clear();
+        open();
+        QCOMPARE(text1()->toPlainText(), QString());
+        dialog_.reset();
+        auto* picture = new QMimeData;
+        picture->setData(QStringLiteral("image/png"), QByteArray("\x89PNG", 4));
+        QGuiApplication::clipboard()->setMimeData(picture);
+        open();
+        QCOMPARE(text1()->toPlainText(), QString());
+        QVERIFY(!ok()->isEnabled());
+        QVERIFY(summary().startsWith(QStringLiteral("Pegue un tono RTTTL")));
+    }
+
+    void followsWhatIsPasted_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<QString>("notation");
+        QTest::addColumn<QStringList>("remarks");
+        QTest::newRow("RTTTL") << "Himno:d=4,o=6,b=100:f#,f#,g,a,a,g,f#,e"
+                               << "Tono RTTTL «Himno», 100 ppm, 8 notas y silencios"
+                               << "4#f2 4#f2 4g2 4a2 4a2 4g2 4#f2 4e2"
+                               << QStringList{"Ninguna: todo se ha leído tal cual"};
+        QTest::newRow("RTTTL with remarks")
+            << "t:d=4,o=6,b=120:c,x,64d"
+            << "Tono RTTTL «t», 120 ppm, 2 notas y silencios"
+            << "4c2 32d2"
+            << QStringList{"El teléfono no tiene b=120: se toca a 125 ppm",
+                           "«x» no es una nota (c d e f g a b h p): se salta",
+                           "Tecloria no tiene 1/64: se lee como 1/32"};
+        QTest::newRow("key code") << "3 8 * 4 # (5) 9 0"
+                                  << "Código de teclas, 4 notas y silencios"
+                                  << "8e2 8#f2 4.g2 4-"
+                                  << QStringList{"Ninguna: todo se ha leído tal cual"};
+        QTest::newRow("nothing read")
+            << "8 9"
+            << "Código de teclas, 0 notas y silencios"
+            << ""
+            << QStringList{"La tecla 8 no actúa sobre nada, aún no hay nota: se salta",
+                           "La tecla 9 no actúa sobre nada, aún no hay nota: se salta"};
+    }
+
+    void followsWhatIsPasted() {
+        QFETCH(QString, text);
+        QFETCH(QString, summary);
+        QFETCH(QString, notation);
+        QFETCH(QStringList, remarks);
+        QGuiApplication::clipboard()->clear();
+        open();
+        QGuiApplication::clipboard()->setText(text);
+        text1()->paste();
+        QCOMPARE(this->summary(), summary);
+        QCOMPARE(this->notation(), notation);
+        QCOMPARE(Rows(this->remarks()), remarks);
+        QCOMPARE(ok()->isEnabled(), !notation.isEmpty());
+        QCOMPARE(dialog_->reading().notation, notation.toStdU32String());
+    }
+
+    void followsEveryKeyTyped() {
+        QGuiApplication::clipboard()->clear();
+        open();
+        QVERIFY(!ok()->isEnabled());
+        QTest::keyClicks(text1(), QStringLiteral("t::"));
+        QCOMPARE(summary(), QStringLiteral("Tono RTTTL «t», 63 ppm, 0 notas y silencios"));
+        QCOMPARE(Rows(remarks()), QStringList{QStringLiteral("El tono no tiene notas")});
+        QVERIFY(!ok()->isEnabled());
+        QTest::keyClicks(text1(), QStringLiteral("8c"));
+        QCOMPARE(notation(), QStringLiteral("8c2"));
+        QVERIFY(ok()->isEnabled());
+        QTest::keyClicks(text1(), QStringLiteral("5,"));
+        QCOMPARE(notation(), QStringLiteral("8c1"));
+        QCOMPARE(Rows(remarks()), QStringList{QStringLiteral("Nota vacía entre comas: se salta")});
+        QTest::keyClick(text1(), Qt::Key_Backspace);
+        QCOMPARE(Rows(remarks()),
+                 QStringList{QStringLiteral("Ninguna: todo se ha leído tal cual")});
+        text1()->clear();
+        QVERIFY(summary().startsWith(QStringLiteral("Pegue un tono RTTTL")));
+        QCOMPARE(remarks()->count(), 0);
+        QVERIFY(!ok()->isEnabled());
+    }
+
+    // Places count characters of the text: a line break is one, and so is a character beyond
+    // U+FFFF, which the box holds as two.
+    void choosingARemarkSelectsItsPlace_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("unknown letter") << "t:d=4,o=6,b=63:c,x,d" << 0 << "x";
+        QTest::newRow("tempo") << "t:d=4,o=6,b=120:c" << 0 << "120";
+        QTest::newRow("after a line break") << "t:d=4,o=6,b=63:\nc,\n8c6x" << 0 << "x";
+        QTest::newRow("after a character beyond U+FFFF")
+            << QString::fromUtf8("t:d=4,o=6,b=63:c,\U0001F3B5,xy") << 1 << "xy";
+        QTest::newRow("on it") << QString::fromUtf8("1 \U0001F3B5 2") << 0
+                               << QString::fromUtf8("\U0001F3B5");
+    }
+
+    void choosingARemarkSelectsItsPlace() {
+        QFETCH(QString, text);
+        QFETCH(int, row);
+        QFETCH(QString, selected);
+        QGuiApplication::clipboard()->clear();
+        open();
+        text1()->setPlainText(text);
+        remarks()->setFocus();
+        remarks()->setCurrentRow(row);
+        QCOMPARE(text1()->textCursor().selectedText(), selected);
+        QCOMPARE(QApplication::focusWidget(), remarks());  // the list keeps the keyboard
+        QTest::keyClick(remarks(), Qt::Key_Up);
+        if (row > 0) QVERIFY(text1()->textCursor().selectedText() != selected);
+    }
+
+    void saysHowManyRemarksItLeftOut() {
+        QGuiApplication::clipboard()->clear();
+        open();
+        QString text = QStringLiteral("t::");
+        for (int i = 0; i < 1200; ++i) text += QStringLiteral("x,");
+        text += QStringLiteral("c");
+        text1()->setPlainText(text);
+        QCOMPARE(remarks()->count(), 1001);
+        QListWidgetItem* last = remarks()->item(1000);
+        QCOMPARE(last->text(), QStringLiteral("Y 200 observaciones más"));
+        QVERIFY(!(last->flags() & Qt::ItemIsSelectable));
+        QVERIFY(ok()->isEnabled());
+    }
+
+    void closes_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("result");
+        QTest::newRow("Aceptar") << "cmdOK" << int(QDialog::Accepted);
+        QTest::newRow("Enter") << "Enter" << int(QDialog::Accepted);
+        QTest::newRow("Cancelar") << "cmdCancel" << int(QDialog::Rejected);
+        QTest::newRow("Escape") << "Escape" << int(QDialog::Rejected);
+    }
+
+    void closes() {
+        QFETCH(QString, how);
+        QFETCH(int, result);
+        QGuiApplication::clipboard()->setText(QStringLiteral("1 2 3"));
+        frmImport& dialog = open();
+        if (how == QLatin1String("Enter")) {
+            // In the box Enter starts a new line; elsewhere it presses "&Aceptar".
+            remarks()->setFocus();
+            QTest::keyClick(remarks(), Qt::Key_Return);
+        } else if (how == QLatin1String("Escape")) {
+            QTest::keyClick(text1(), Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(Control<QPushButton>(dialog, how), Qt::LeftButton);
+        }
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), result);
+    }
+};
+
+QTEST_MAIN(ImportDialogTest)
+#include "import_dialog_test.moc"

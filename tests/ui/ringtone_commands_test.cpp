@@ -1,0 +1,237 @@
+// The main window's ring-tone commands: "&Importar melodía..." with its dialog answered as a user
+// would answer it, and "Copiar como &tono RTTTL".
+
+#include <ui/import_dialog.h>
+#include <ui/main_window.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include "window_test_support.h"
+
+using namespace tecloria;
+using namespace tecloria::testing;
+
+namespace {
+
+// Runs `answer` on the import dialog as soon as it is up; the dialog must be closed by it.
+class ImportAnswer {
+public:
+    explicit ImportAnswer(std::function<void(frmImport&)> answer) : answer_(std::move(answer)) {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
+            auto* dialog = qobject_cast<frmImport*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || !dialog->isVisible()) return;
+            timer_.stop();
+            ++answered_;
+            answer_(*dialog);
+        });
+        timer_.start();
+    }
+    int answered() const { return answered_; }
+
+private:
+    std::function<void(frmImport&)> answer_;
+    QTimer timer_;
+    int answered_ = 0;
+};
+
+void Click(frmImport& dialog, const char* button) {
+    QTest::mouseClick(Control<QPushButton>(dialog, button), Qt::LeftButton);
+}
+
+}  // namespace
+
+class RingtoneCommandsTest : public QObject {
+    Q_OBJECT
+
+private:
+    RecordingLauncher launcher_;
+    std::unique_ptr<frmmain> window_;
+
+    frmmain& window() { return *window_; }
+    QPlainTextEdit* text1() { return Control<QPlainTextEdit>(window(), "Text1"); }
+
+    // A melody typed and converted, so that every box and the token list hold something.
+    void typeAndConvert(const QString& melody) {
+        text1()->setFocus();
+        QTest::keyClicks(text1(), melody);
+        Item(window(), QStringLiteral("mnutoolsconvert"))->trigger();
+    }
+
+private slots:
+    void init() {
+        window_ = std::make_unique<frmmain>(launcher_);
+        window_->show();
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    }
+
+    void cleanup() { window_.reset(); }
+
+    // ---- Import ----
+
+    void importWritesTheNotationAsOneEditWithTheTempo_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("notation");
+        QTest::addColumn<int>("tempo");
+        QTest::newRow("RTTTL") << "Himno:d=4,o=6,b=100:f#,f#,g,a"
+                               << "4#f2 4#f2 4g2 4a2" << 100;
+        QTest::newRow("RTTTL at a tempo the phone lacks") << "t:d=8,o=5,b=140:c,p."
+                                                          << "8c1 8- 16-" << 125;
+        // A key code has no tempo: the one chosen before stays.
+        QTest::newRow("key code") << "3 8 * 4 # (5) 9 0"
+                                  << "8e2 8#f2 4.g2 4-" << 200;
+    }
+
+    void importWritesTheNotationAsOneEditWithTheTempo() {
+        QFETCH(QString, pasted);
+        QFETCH(QString, notation);
+        QFETCH(int, tempo);
+        typeAndConvert(QStringLiteral("8c1 8d1"));
+        window().setTempo(200);
+        const QString keys = TextOf(window(), "Text2");
+        QGuiApplication::clipboard()->setText(pasted);
+
+        ImportAnswer answer([](frmImport& dialog) { Click(dialog, "cmdOK"); });
+        Item(window(), QStringLiteral("mnufileimport"))->trigger();
+        QCOMPARE(answer.answered(), 1);
+        QCOMPARE(TextOf(window(), "Text1"), notation);
+        QCOMPARE(window().tempo(), tempo);
+        // As a demo melody: the key sequence and the token list are not touched.
+        QCOMPARE(TextOf(window(), "Text2"), keys);
+        QCOMPARE(TokensOf(window()), (QStringList{"8c1", "8d1"}));
+
+        QTest::keyClick(text1(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(TextOf(window(), "Text1"), QStringLiteral("8c1 8d1"));
+        QTest::keyClick(text1(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(TextOf(window(), "Text1"), notation);
+    }
+
+    void importedMelodyConverts() {
+        QGuiApplication::clipboard()->clear();
+        ImportAnswer answer([](frmImport& dialog) {
+            auto* box = Control<QPlainTextEdit>(dialog, "Text1");
+            QTest::keyClicks(box, QStringLiteral("Alto:d=8,o=7,b=200:c,e,g,c8"));
+            Click(dialog, "cmdOK");
+        });
+        Item(window(), QStringLiteral("mnufileimport"))->trigger();
+        QCOMPARE(TextOf(window(), "Text1"), QStringLiteral("8c2 8e2 8g2 8c3"));
+        Item(window(), QStringLiteral("mnutoolsconvert"))->trigger();
+        QCOMPARE(TextOf(window(), "Text2"), QStringLiteral("1 8 * 3 5 1 * "));
+    }
+
+    void cancelAndEscapeChangeNothing_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Cancelar") << "cmdCancel";
+        QTest::newRow("Escape") << "Escape";
+    }
+
+    void cancelAndEscapeChangeNothing() {
+        QFETCH(QString, how);
+        typeAndConvert(QStringLiteral("8c1 8d1"));
+        window().setTempo(50);
+        QGuiApplication::clipboard()->setText(QStringLiteral("Himno:d=4,o=6,b=100:f#,f#,g,a"));
+        const QString keys = TextOf(window(), "Text2");
+
+        ImportAnswer answer([how](frmImport& dialog) {
+            if (how == QLatin1String("Escape")) {
+                QTest::keyClick(Control<QPlainTextEdit>(dialog, "Text1"), Qt::Key_Escape);
+            } else {
+                Click(dialog, "cmdCancel");
+            }
+        });
+        Item(window(), QStringLiteral("mnufileimport"))->trigger();
+        QCOMPARE(answer.answered(), 1);
+        QCOMPARE(TextOf(window(), "Text1"), QStringLiteral("8c1 8d1"));
+        QCOMPARE(TextOf(window(), "Text2"), keys);
+        QCOMPARE(window().tempo(), 50);
+        // Nothing was written: undo takes back the typing itself.
+        QTest::keyClick(text1(), Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(TextOf(window(), "Text1") != QStringLiteral("8c1 8d1"));
+    }
+
+    // ---- Copy as RTTTL ----
+
+    void copyAsRtttlConvertsAndPutsTheMelodyOnTheClipboard_data() {
+        QTest::addColumn<QString>("melody");
+        QTest::addColumn<int>("tempo");
+        QTest::addColumn<QString>("normalised");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("rtttl");
+        QTest::newRow("every shape") << "8e2 8#f2  4.g2 16-" << 125 << "8e2 8#f2 4.g2 16-"
+                                     << "3 8 * 4 # (5) 9 0 8 8 "
+                                     << "Tecloria:d=8,o=6,b=125:e,f#,4g.,16p";
+        QTest::newRow("slow, over two lines") << "4c1 \n4c1 2g1" << 40 << "4c1 4c1 2g1"
+                                              << "1 1 5 9 "
+                                              << "Tecloria:d=4,o=5,b=40:c,c,2g";
+        // The phone has no e sharp: it plays the plain e, and that is what the tone says.
+        QTest::newRow("e sharp") << "4#e1" << 250 << "4#e1"
+                                 << "3 # "
+                                 << "Tecloria:d=4,o=5,b=250:e";
+        QTest::newRow("empty") << "" << 63 << ""
+                               << ""
+                               << "Tecloria:d=4,o=6,b=63:";
+    }
+
+    void copyAsRtttlConvertsAndPutsTheMelodyOnTheClipboard() {
+        QFETCH(QString, melody);
+        QFETCH(int, tempo);
+        QFETCH(QString, normalised);
+        QFETCH(QString, keys);
+        QFETCH(QString, rtttl);
+        SetText(window(), "Text1", melody);
+        window().setTempo(tempo);
+        QGuiApplication::clipboard()->setText(QStringLiteral("antes"));
+        ModalWatcher watcher;
+        Item(window(), QStringLiteral("mnueditcopyrtttl"))->trigger();
+        QCOMPARE(watcher.messages().size(), 0);
+        QCOMPARE(TextOf(window(), "Text1"), normalised);
+        QCOMPARE(TextOf(window(), "Text2"), keys);
+        QCOMPARE(QGuiApplication::clipboard()->text(), rtttl);
+    }
+
+    void copyAsRtttlOfABadMelodyShowsTheMessageAndLeavesTheClipboard() {
+        SetText(window(), "Text1", QStringLiteral("8c1  8h1"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("antes"));
+        ModalWatcher watcher(
+            [this](QWidget*) { QCOMPARE(TextOf(window(), "Text2"), QStringLiteral("1 8 ")); });
+        Item(window(), QStringLiteral("mnueditcopyrtttl"))->trigger();
+        QCOMPARE(watcher.messages().size(), 1);
+        QCOMPARE(watcher.messages().front().text, kRecognitionMessage);
+        QCOMPARE(watcher.messages().front().title, window().windowTitle());
+        QCOMPARE(TextOf(window(), "Text1"), QStringLiteral("8c1 8h1"));
+        QCOMPARE(TextOf(window(), "Text2"), QString());
+        QCOMPARE(text1()->textCursor().selectedText(), QStringLiteral("8h1"));
+        QCOMPARE(TokensOf(window()), (QStringList{"8c1", "8h1"}));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("antes"));
+    }
+
+    // ---- Tempo ----
+
+    void tempoIsTheNearestOfThePhones_data() {
+        QTest::addColumn<int>("bpm");
+        QTest::addColumn<int>("tempo");
+        QTest::newRow("one of them") << 160 << 160;
+        QTest::newRow("between") << 140 << 125;
+        QTest::newRow("beyond") << 900 << 250;
+    }
+
+    void tempoIsTheNearestOfThePhones() {
+        QFETCH(int, bpm);
+        QFETCH(int, tempo);
+        QCOMPARE(window().tempo(), 125);
+        window().setTempo(bpm);
+        QCOMPARE(window().tempo(), tempo);
+    }
+};
+
+QTEST_MAIN(RingtoneCommandsTest)
+#include "ringtone_commands_test.moc"

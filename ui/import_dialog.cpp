@@ -1,0 +1,200 @@
+#include <ringtone/ringtone.h>
+#include <ui/control_names.h>
+#include <ui/focus_frame.h>
+#include <ui/import_dialog.h>
+#include <ui/twips.h>
+
+#include <QClipboard>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QVBoxLayout>
+#include <cstddef>
+#include <string>
+
+namespace tecloria {
+
+namespace {
+
+// The remark's place in the read text, in code points, kept on its row of the list.
+constexpr int kPositionRole = Qt::UserRole;
+constexpr int kLengthRole = Qt::UserRole + 1;
+
+const QString kHint = QStringLiteral(
+    "Pegue un tono RTTTL, como Nombre:d=4,o=5,b=125:8e6,8f#6,4.g6, o un código de teclas, como "
+    "3 8 * 4 # (5) 9 0");
+
+// The box's text as the readers take it: its lines joined by '\n'.
+std::u32string TextOf(const QPlainTextEdit* box) { return box->toPlainText().toStdU32String(); }
+
+// Where the code point at `codePoints` begins in the box's text, counted as the box counts:
+// a character beyond U+FFFF takes two places.
+int PlaceOf(const QString& text, std::size_t codePoints) {
+    qsizetype i = 0;
+    for (std::size_t n = 0; n < codePoints && i < text.size(); ++n) {
+        const bool pair =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        i += pair ? 2 : 1;
+    }
+    return static_cast<int>(i);
+}
+
+}  // namespace
+
+frmImport::frmImport(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmImport"));
+    setWindowTitle(QStringLiteral("Importar melodía"));
+    createControls();
+    Form_Load();
+}
+
+frmImport::~frmImport() = default;
+
+void frmImport::createControls() {
+    Label1 = new QLabel(QStringLiteral("&Pegue aquí un tono RTTTL o un código de teclas:"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+
+    Text1 = new QPlainTextEdit(this);
+    NameControl(Text1, QStringLiteral("Text1"), QStringLiteral("Tono o código de teclas"),
+                QStringLiteral("El tono RTTTL o el código de teclas que se importa"));
+    Text1->setTabChangesFocus(true);
+    Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Text1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    Label1->setBuddy(Text1);
+
+    Label2 = new QLabel(this);
+    NameControl(Label2, QStringLiteral("Label2"), QStringLiteral("Reconocido"),
+                QStringLiteral("Lo que se ha reconocido en el texto pegado"));
+    Label2->setTextFormat(Qt::PlainText);
+    Label2->setWordWrap(true);
+    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    Label3 = new QLabel(QStringLiteral("&Notación:"), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Text2 = new QPlainTextEdit(this);
+    NameControl(Text2, QStringLiteral("Text2"), QStringLiteral("Notación"),
+                QStringLiteral("La melodía en la notación de Tecloria, tal como irá a la caja de "
+                               "la melodía"));
+    Text2->setReadOnly(true);
+    Text2->setTabChangesFocus(true);
+    Text2->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Text2->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    Label3->setBuddy(Text2);
+
+    Label4 = new QLabel(QStringLiteral("&Observaciones:"), this);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    List1 = new QListWidget(this);
+    NameControl(List1, QStringLiteral("List1"), QStringLiteral("Observaciones"),
+                QStringLiteral("Lo que no se ha tomado tal cual; al elegir una se marca su "
+                               "lugar en el texto pegado"));
+    List1->setWordWrap(true);
+    List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    Label4->setBuddy(List1);
+    for (QFrame* framed :
+         {static_cast<QFrame*>(Text1), static_cast<QFrame*>(Text2), static_cast<QFrame*>(List1)}) {
+        ShowFocusOnFrame(framed);  // as in the main window: the keyboard's place is seen
+    }
+
+    cmdOK = new QPushButton(QStringLiteral("&Aceptar"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("&Cancelar"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(Text1, 3);
+    layout->addWidget(Label2);
+    layout->addWidget(Label3);
+    layout->addWidget(Text2, 2);
+    layout->addWidget(Label4);
+    layout->addWidget(List1, 2);
+    layout->addLayout(buttons);
+    resize(Px(8400), Px(7200));
+
+    connect(Text1, &QPlainTextEdit::textChanged, this, &frmImport::Text1_Change);
+    connect(List1, &QListWidget::itemSelectionChanged, this, &frmImport::List1_Click);
+    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+// The clipboard's text comes in when it is plainly a ring tone. The clipboard may hold nothing at
+// all, not even an empty text, when no program owns it.
+void frmImport::Form_Load() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    if (data != nullptr && data->hasText()) {
+        const QString text = data->text();
+        if (ringtone::ReadsAsRingtone(text.toStdU32String())) Text1->setPlainText(text);
+    }
+    Text1_Change();
+    Text1->setFocus(Qt::OtherFocusReason);
+    Text1->selectAll();
+}
+
+void frmImport::Text1_Change() {
+    const std::u32string text = TextOf(Text1);
+    reading_ = ringtone::ReadRingtone(text);
+    const bool blank = Text1->toPlainText().trimmed().isEmpty();
+    Label2->setText(blank ? kHint : QString::fromStdString(ringtone::Summary(reading_)));
+    Text2->setPlainText(QString::fromStdU32String(reading_.notation));
+
+    List1->clear();
+    for (const ringtone::Remark& remark : reading_.remarks) {
+        auto* row = new QListWidgetItem(QString::fromStdString(remark.text), List1);
+        row->setData(kPositionRole, static_cast<qulonglong>(remark.position));
+        row->setData(kLengthRole, static_cast<qulonglong>(remark.length));
+    }
+    if (reading_.remarksLeftOut > 0) {
+        auto* row = new QListWidgetItem(
+            QStringLiteral("Y %1 observaciones más").arg(reading_.remarksLeftOut), List1);
+        row->setFlags(Qt::ItemIsEnabled);
+    }
+    if (!blank && List1->count() == 0) {
+        auto* row =
+            new QListWidgetItem(QStringLiteral("Ninguna: todo se ha leído tal cual"), List1);
+        row->setFlags(Qt::ItemIsEnabled);
+    }
+    cmdOK->setEnabled(!reading_.symbols.empty());
+    FitSummary();
+}
+
+void frmImport::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    FitSummary();
+}
+
+// A layout gives a wrapping label the height of its usual width, not of the width it gets: the
+// summary asks for the lines it takes at its present width, so that a large font or a long name
+// never cuts it.
+void frmImport::FitSummary() {
+    const int needed = Label2->heightForWidth(Label2->width());
+    if (needed > 0 && needed != Label2->minimumHeight()) Label2->setMinimumHeight(needed);
+}
+
+void frmImport::List1_Click() {
+    const QList<QListWidgetItem*> chosen = List1->selectedItems();
+    if (chosen.isEmpty()) return;
+    const QVariant position = chosen.front()->data(kPositionRole);
+    if (!position.isValid()) return;
+    const QString text = Text1->toPlainText();
+    const auto from = static_cast<std::size_t>(position.toULongLong());
+    const auto length = static_cast<std::size_t>(chosen.front()->data(kLengthRole).toULongLong());
+    QTextCursor cursor(Text1->document());
+    cursor.setPosition(PlaceOf(text, from));
+    cursor.setPosition(PlaceOf(text, from + length), QTextCursor::KeepAnchor);
+    Text1->setTextCursor(cursor);
+    Text1->ensureCursorVisible();
+}
+
+}  // namespace tecloria
