@@ -7,6 +7,7 @@
 #include <ui/control_names.h>
 #include <ui/demo_melodies.h>
 #include <ui/focus_frame.h>
+#include <ui/guide_window.h>
 #include <ui/import_dialog.h>
 #include <ui/main_window.h>
 #include <ui/melody_player.h>
@@ -39,8 +40,10 @@
 #include <QStringView>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -281,6 +284,12 @@ void frmmain::createControls() {
         box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         box->setTabChangesFocus(true);  // Tab moves on to the next control
+        // Notes and keys read left to right. Said once, so that the toolkit need not look
+        // through the whole text for its direction each time it places a mark or the caret (a
+        // key sequence has no letter to tell it).
+        QTextOption direction = box->document()->defaultTextOption();
+        direction.setTextDirection(Qt::LeftToRight);
+        box->document()->setDefaultTextOption(direction);
         box->installEventFilter(this);
         ShowFocusOnFrame(box);  // so a keyboard user sees which box typing goes to
     }
@@ -303,6 +312,11 @@ void frmmain::createControls() {
     connect(Text1->document(), &QTextDocument::contentsChanged, this, [this] {
         if (!heardTokens_.empty() || !heardSelection_.isEmpty()) forgetHeardTokens();
     });
+    // Any change to a box's text may part it from the melody the guide follows.
+    connect(Text1->document(), &QTextDocument::contentsChanged, this,
+            [this] { text1Changed_ = true; });
+    connect(Text2->document(), &QTextDocument::contentsChanged, this,
+            [this] { text2Changed_ = true; });
 
     setTabOrder(List1, Text1);
     setTabOrder(Text1, Text2);
@@ -390,6 +404,11 @@ void frmmain::createMenus() {
     connect(player_, &MelodyPlayer::playingChanged, mnutoolsstop, &QAction::setEnabled);
     connect(mnutools, &QMenu::aboutToShow, player_, &MelodyPlayer::available);
     connect(player_, &MelodyPlayer::heardSymbolChanged, this, &frmmain::showHeardSymbol);
+
+    addLine(mnutools, QStringLiteral("line6"));
+    connect(
+        addItem(mnutools, QStringLiteral("mnutoolsguide"), QStringLiteral("&Guía paso a paso...")),
+        &QAction::triggered, this, &frmmain::mnutoolsguide_Click);
 
     QMenu* mnuhelp = addMenu(bar, QStringLiteral("mnuhelp"), QStringLiteral("&Ayuda"));
     connect(addItem(mnuhelp, QStringLiteral("mnuhelpproblems"),
@@ -592,7 +611,142 @@ void frmmain::forgetHeardTokens() {
     refreshExtraSelections();
 }
 
-void frmmain::refreshExtraSelections() { Text1->setExtraSelections(heardSelection_); }
+void frmmain::mnutoolsguide_Click() {
+    std::optional<ConversionResult> result = Convert();
+    if (!result) return;
+
+    // The boxes hold the conversion's texts now.
+    guideText1_ = Text1->document()->toRawText();
+    guideText2_ = Text2->document()->toRawText();
+    text1Changed_ = text2Changed_ = false;
+    text1HoldsGuide_ = text2HoldsGuide_ = true;
+    // Where each token lies in the melody box: the tokens are its text cut at every space.
+    guideTokens_.clear();
+    guideTokens_.reserve(result->tokens.size());
+    for (const QStringView token : QStringView(guideText1_).tokenize(u' ')) {
+        guideTokens_.push_back({static_cast<int>(token.data() - guideText1_.constData()),
+                                static_cast<int>(token.size())});
+    }
+
+    const std::vector<KeySpan> tokenKeys = result->tokenKeys;
+
+    const bool opening = guide_ == nullptr || !guide_->isVisible();
+    if (guide_ == nullptr) {
+        guide_ = new frmGuide(this);
+        connect(guide_, &frmGuide::positionChanged, this, &frmmain::updateGuideSelections);
+        connect(guide_, &frmGuide::closed, this, [this] {
+            guideOpen_ = false;
+            updateGuideSelections();
+        });
+        // "Sonido al avanzar": each entered note sounds on the player of "&Escuchar".
+        connect(guide_, &frmGuide::stepEntered, this, [this](const composer::Symbol& symbol) {
+            try {
+                player_->Play({symbol}, tempo_);
+            } catch (...) {  // no memory for the sound: the step stays silent
+            }
+        });
+        connect(player_, &MelodyPlayer::availableChanged, guide_, &frmGuide::setSoundAvailable);
+    }
+    guide_->setSoundAvailable(player_->available());
+    guide_->setMelody(std::move(*result), tokenKeys);
+    if (opening) placeGuide();
+    guideOpen_ = true;
+    guide_->show();
+    guide_->raise();
+    guide_->activateWindow();
+    updateGuideSelections();
+}
+
+// Beside the main window, on its right where the screen has room, else on its left.
+void frmmain::placeGuide() {
+    const QRect main = frameGeometry();
+    // Its whole size, not the part of the screen adjustSize() would allow it: at a large font
+    // a squeezed guide would cut its texts.
+    QSize inner = guide_->sizeHint();
+    if (const QScreen* screen = this->screen()) {
+        inner = inner.boundedTo(screen->availableGeometry().size());
+    }
+    guide_->resize(inner);
+    // The guide's frame is not known before it is shown: take the main window's as a measure.
+    const QSize size = inner + (main.size() - geometry().size());
+    constexpr int kGap = 8;
+    int x = main.right() + 1 + kGap;
+    int y = main.top();
+    if (const QScreen* screen = this->screen()) {
+        const QRect available = screen->availableGeometry();
+        if (x + size.width() > available.right() + 1) {
+            const int left = main.left() - kGap - size.width();
+            // Where neither side has room, the side with more of it.
+            if (left >= available.left() ||
+                main.left() - available.left() > available.right() - main.right()) {
+                x = left;
+            }
+        }
+        x = std::clamp(x, available.left(),
+                       std::max(available.left(), available.right() + 1 - size.width()));
+        y = std::clamp(y, available.top(),
+                       std::max(available.top(), available.bottom() + 1 - size.height()));
+    }
+    guide_->move(x, y);
+}
+
+namespace {
+
+// A mark over [from, to) of a box, in the box's highlight colour, with the view scrolled to show
+// it; the caret and the selection stay as they are.
+QTextEdit::ExtraSelection Mark(QPlainTextEdit* box, int from, int to) {
+    // A melody is often one line of tens of thousands of characters. Placing a mark in it asks
+    // for the line's layout, which the toolkit throws away after every paint unless told to keep
+    // it: reading a whole long line again on every step would take far too long.
+    if (QTextLayout* layout = box->document()->findBlock(from).layout()) {
+        layout->setCacheEnabled(true);
+    }
+    QTextEdit::ExtraSelection mark;
+    mark.cursor = QTextCursor(box->document());
+    mark.cursor.setPosition(from);
+    mark.cursor.setPosition(to, QTextCursor::KeepAnchor);
+    QColor colour = box->palette().color(QPalette::Highlight);
+    colour.setAlpha(90);
+    mark.format.setBackground(colour);
+    ShowWithoutCaret(box, from, to);
+    return mark;
+}
+
+}  // namespace
+
+void frmmain::updateGuideSelections() {
+    guideSelections1_.clear();
+    guideSelections2_.clear();
+    if (guide_ != nullptr && guideOpen_ && !guide_->steps().empty()) {
+        const guide::GuideSteps& steps = guide_->steps();
+        const std::size_t token = steps.step(guide_->currentStep()).token;
+        if (text1Changed_) {
+            text1HoldsGuide_ = Text1->document()->toRawText() == guideText1_;
+            text1Changed_ = false;
+        }
+        if (text2Changed_) {
+            text2HoldsGuide_ = Text2->document()->toRawText() == guideText2_;
+            text2Changed_ = false;
+        }
+        if (text1HoldsGuide_ && token < guideTokens_.size()) {
+            const TokenSpan place = guideTokens_[token];
+            guideSelections1_ << Mark(Text1, place.start, place.start + place.length);
+        }
+        const KeySpan keys = steps.keysOfToken(token);
+        if (text2HoldsGuide_ && keys.end > keys.begin) {
+            // The keys without the space after the last of them.
+            guideSelections2_ << Mark(Text2, static_cast<int>(keys.begin),
+                                      static_cast<int>(keys.end - 1));
+        }
+    }
+    refreshExtraSelections();
+}
+
+// Each box's extra selections: the token being heard and the guide's marks.
+void frmmain::refreshExtraSelections() {
+    Text1->setExtraSelections(heardSelection_ + guideSelections1_);
+    Text2->setExtraSelections(guideSelections2_);
+}
 
 // ---- File ----
 

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QString>
 #include <QTextEdit>
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +25,7 @@ namespace tecloria {
 
 class MelodyPlayer;
 class TokenListModel;
+class frmGuide;
 
 // The program's one window: the melody box, the key sequence box, the token list beyond the right
 // edge, the note on long presses, and every command in the menu bar. Each command is one handler;
@@ -38,12 +40,16 @@ public:
     // Which text box the user is working in: 0 neither, 1 the melody box, 2 the key sequence box.
     std::uint8_t selFocus() const { return SelFocus; }
 
+    // The key guide, once "&Guía paso a paso..." has opened it; nullptr before.
+    frmGuide* guide() const { return guide_; }
+
     // Does exactly what "&Convertir" does (boxes, token list, message on failure, failing token
     // selected). Returns the conversion's result on success, nothing on failure.
     std::optional<ConversionResult> Convert();
 
     // The command handlers, one per menu item; the menu items call them.
     void mnutoolsconvert_Click();
+    void mnutoolsguide_Click();
     void mnumelody_Click(int Index);
     void mnuediterase_Click();
     void mnufileext_Click();
@@ -67,6 +73,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Marks the guide's current token in the melody box and its keys in the key box.
+    void updateGuideSelections();
+    void placeGuide();
+
     void Form_Load();
     void createControls();
     void createMenus();
@@ -102,6 +112,20 @@ private:
     QActionGroup* tempoChoices_ = nullptr;
     std::vector<TokenSpan> heardTokens_;
     QList<QTextEdit::ExtraSelection> heardSelection_;  // in Text1
+
+    frmGuide* guide_ = nullptr;
+    bool guideOpen_ = false;
+    // What the boxes held when the guide took its melody, and where each token starts in the
+    // melody box; the marks are drawn only while a box still holds that text.
+    QString guideText1_;
+    QString guideText2_;
+    std::vector<TokenSpan> guideTokens_;
+    bool text1Changed_ = false;
+    bool text2Changed_ = false;
+    bool text1HoldsGuide_ = false;
+    bool text2HoldsGuide_ = false;
+    QList<QTextEdit::ExtraSelection> guideSelections1_;
+    QList<QTextEdit::ExtraSelection> guideSelections2_;
 };
 
 }  // namespace tecloria

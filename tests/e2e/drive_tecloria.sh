@@ -364,6 +364,29 @@ echo "its keys: $demo_keys"
 [[ $demo_keys =~ ^([0-9*#]\ |\([0-9]\)\ )+$ ]] || fail "the demo melody gave no keys: '$demo_keys'"
 shot demo-converted
 
+step "Herramientas > Guía paso a paso... with Alt+H, G: the guide follows the keys, Escape closes it"
+guide_caption="Guía de teclas"
+keys alt+h
+poll 50 a_menu_is_open || fail "Alt+H did not open the Herramientas menu"
+keys g
+guide_is_up() { titled_count_is "$guide_caption" 1; }
+poll 100 guide_is_up || fail "no window titled '$guide_caption' appeared"
+sleep 0.5
+shot guide
+# The demo tune starts with 4#f2: the keys 4, * and #.
+/usr/bin/python3 "$here/accessible_names.py" "$app_pid" "*~Teclado: pulse la 4 (fa)" \
+    "label=Nota 1 de 31: 4#f2" "push button=Tecla siguiente" ||
+    fail "the guide's accessible names"
+keys Right
+sleep 0.3
+/usr/bin/python3 "$here/accessible_names.py" --expected-only "$app_pid" \
+    "*~Teclado: pulse la * (octava)" || fail "the guide's keypad after Right"
+shot guide-next-key
+keys Escape
+guide_is_gone() { titled_count_is "$guide_caption" 0; }
+poll 100 guide_is_gone || fail "Escape did not close the guide"
+titled_count_is "$caption" 1 || fail "the main window is gone after the guide"
+
 step "Ayuda > Acerca de..., closed with Escape"
 open_menu_by_mouse 4
 shot help-menu-open

@@ -1,8 +1,9 @@
-// Both windows read in full at the font in use: every label as large as its text, no control
+// The windows read in full at the font in use: every label as large as its text, no control
 // over another, the two text boxes showing their four lines. The test runs at the toolkit's
 // default font and at larger application fonts; ctest runs it again at 144 and 192 dpi.
 
 #include <ui/about_box.h>
+#include <ui/guide_window.h>
 #include <ui/import_dialog.h>
 #include <ui/main_window.h>
 
@@ -19,6 +20,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <limits>
 #include <memory>
 
@@ -40,6 +42,14 @@ QString Where(const QWidget* control, const QString& what) {
 // The room a label's text needs at the label's font, wrapped at the label's width where it wraps.
 // A label with a buddy shows its "&" as the underline of the access key, which takes no room.
 QSize TextSize(const QLabel* label) {
+    if (label->textFormat() == Qt::RichText) {
+        QTextDocument document;
+        document.setDefaultFont(label->font());
+        document.setDocumentMargin(0);
+        document.setHtml(label->text());
+        if (label->wordWrap()) document.setTextWidth(label->contentsRect().width());
+        return document.size().toSize();
+    }
     const QFontMetrics metrics = label->fontMetrics();
     const int mnemonic = label->buddy() != nullptr ? Qt::TextShowMnemonic : 0;
     if (!label->wordWrap()) return metrics.size(mnemonic, label->text());
@@ -71,6 +81,7 @@ QList<QWidget*> PlacedChildren(const QWidget* parent) {
     for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         const QString name = child->objectName();
         if (child->isWindow() || name.isEmpty() || name.startsWith(QStringLiteral("qt_"))) continue;
+        if (!child->isVisibleTo(parent)) continue;  // not shown, so not placed
         children << child;
     }
     return children;
@@ -191,6 +202,35 @@ private slots:
             fifth.movePosition(QTextCursor::End);
             QCOMPARE(text->verticalScrollBar()->value(), 0);
             QVERIFY(text->cursorRect(fifth).bottom() >= text->viewport()->height());
+        }
+    }
+
+    // The key guide on a tune with remarks, at a long press and with the sound check box shown.
+    void guideReadsInFull_data() { addFontRows(); }
+    void guideReadsInFull() {
+        QFETCH(qreal, pointSize);
+        useFont(pointSize);
+        frmmain window(launcher_);
+        window.show();
+        SetText(window, "Text1", QStringLiteral("8c1 16.#f2 8#e2 c 8c18d1 4-"));
+        Item(window, QStringLiteral("mnutoolsguide"))->trigger();
+        frmGuide* guide = window.guide();
+        QVERIFY(guide != nullptr);
+        guide->setSoundAvailable(true);
+        guide->showStep(1);
+        QVERIFY(QTest::qWaitForWindowExposed(guide));
+        QApplication::processEvents();
+
+        // At a font too large for the screen the guide scrolls; its controls keep their sizes.
+        CheckLabelsHoldTheirText(*guide);
+        CheckNothingOverlaps(Control(*guide, "content"));
+        if (QTest::currentTestFailed()) return;
+        const QWidget* keypad = Control(*guide, "picKeypad");
+        QVERIFY(keypad->sizeHint().width() <= keypad->width());
+        QVERIFY(keypad->sizeHint().height() <= keypad->height());
+        for (const char* name : {"cmdPrevious", "cmdNext"}) {
+            const auto* button = Control<QPushButton>(*guide, QString::fromLatin1(name));
+            QVERIFY2(button->sizeHint().width() <= button->width(), name);
         }
     }
 

@@ -38,17 +38,6 @@ QString FromView(std::u16string_view text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Runs the application's event loop with `step` as its first event and returns what the loop
-// ended with; a loop still running after five seconds is ended with 1.
-int RunEventLoopAfter(QObject* context, std::function<void()> step) {
-    QTimer::singleShot(0, context, std::move(step));
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    guard.start(5000);
-    return QCoreApplication::exec();
-}
-
 }  // namespace
 
 class MainWindowTest : public MainWindowTestBase {
@@ -108,9 +97,10 @@ private slots:
                                  << QStringList{"mnueditcut",      "mnueditcopy",  "mnueditpaste",
                                                 "line2",           "mnuediterase", "line4",
                                                 "mnueditcopyrtttl"};
-        QTest::newRow("mnutools") << "mnutools"
-                                  << QStringList{"mnutoolsconvert", "line5", "mnutoolslisten",
-                                                 "mnutoolsstop", "mnutoolstempo"};
+        QTest::newRow("mnutools") << "mnutools" << QStringList{"mnutoolsconvert", "line5",
+                                                               "mnutoolslisten",  "mnutoolsstop",
+                                                               "mnutoolstempo",   "line6",
+                                                               "mnutoolsguide"};
         QTest::newRow("mnutoolstempo")
             << "mnutoolstempo"
             << QStringList{"mnutempo0", "mnutempo1", "mnutempo2", "mnutempo3", "mnutempo4",

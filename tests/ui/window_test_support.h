@@ -160,6 +160,17 @@ inline bool XdotoolClick(const QWidget* widget, QPoint at, int button = 1) {
            (QTest::qWait(50), Xdotool({QStringLiteral("click"), QString::number(button)}));
 }
 
+// Runs the application's event loop with `step` as its first event and returns what the loop
+// ended with; a loop still running after five seconds is ended with 1.
+inline int RunEventLoopAfter(QObject* context, std::function<void()> step) {
+    QTimer::singleShot(0, context, std::move(step));
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &guard, [] { QCoreApplication::exit(1); });
+    guard.start(5000);
+    return QCoreApplication::exec();
+}
+
 inline const QString kRecognitionMessage =
     QString::fromUtf8("No se puede reconocer correctamente de la melodia!. Revísela. :(");
 inline const QString kNoSelectionMessage = QStringLiteral("No hay ningun texto seleccionado");

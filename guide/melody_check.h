@@ -1,0 +1,60 @@
+#pragma once
+
+// The melody check: what a user should know before entering a converted tune on the phone, each
+// remark naming its token, and how many presses the tune takes.
+
+#include <guide/guide_steps.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace tecloria::guide {
+
+enum class RemarkKind {
+    TooManySymbols,  // the phone keeps composer::kCapacity symbols: the tune is cut at `token`
+    NoSharp,         // a sharp on e or b: the composer has none, the note sounds plain
+    EmptyToken,      // the notation ignores it: two spaces in a row
+    TooShort,        // ignored: one or two characters
+    JoinedNotes,     // ignored: notes run together, as a line break without a space leaves them
+    TooLong,         // ignored: six or more characters that are no notes run together
+    NoSymbols,       // the tune has no note and no rest at all
+};
+
+struct Remark {
+    RemarkKind kind = RemarkKind::NoSymbols;
+    std::size_t token = 0;  // the token it names
+    std::size_t step = 0;   // the step to show for it: its own, or the next one (GuideSteps::size()
+                            // when the tune has no step after it)
+    bool operator==(const Remark&) const = default;
+};
+
+struct KeyCounts {
+    std::size_t symbols = 0;  // notes and rests
+    std::size_t presses = 0;  // long presses included
+    std::size_t longPresses = 0;
+    double seconds = 0;  // the time to enter them, at kSecondsPerPress and kSecondsPerLongPress
+};
+
+inline constexpr double kSecondsPerPress = 0.4;
+inline constexpr double kSecondsPerLongPress = 1.0;
+
+struct MelodyCheck {
+    std::vector<Remark> remarks;  // the cut first, then the others in the order of the tokens
+    KeyCounts counts;
+};
+
+MelodyCheck CheckMelody(const GuideSteps& steps);
+
+// The remark in plain Spanish, naming its token.
+std::string RemarkText(const Remark& remark, const GuideSteps& steps);
+
+// "48 notas y silencios, 112 pulsaciones (6 largas). Unos 51 s para introducirlas, contando
+// 0,4 s por pulsación y 1 s por pulsación larga."
+std::string CountsText(const KeyCounts& counts);
+
+// The notes an ignored token is made of when it is notes run together ("8c18d1": 8c1 and 8d1),
+// or nothing.
+std::vector<std::u32string_view> JoinedNotesOf(std::u32string_view token);
+
+}  // namespace tecloria::guide

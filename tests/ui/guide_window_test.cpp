@@ -1,0 +1,392 @@
+// "&Guía paso a paso...": the key guide opened from the main window, followed key by key with
+// the buttons and the keys, and the marks it leaves in the main window's boxes.
+
+#include <ui/guide_window.h>
+#include <ui/main_window.h>
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTextCursor>
+#include <memory>
+#include <vector>
+
+#include "window_test_support.h"
+
+using namespace tecloria;
+using namespace tecloria::testing;
+
+namespace {
+
+// The text each extra selection of a box covers.
+QStringList MarkedIn(const frmmain& window, const char* box) {
+    QStringList marked;
+    for (const QTextEdit::ExtraSelection& mark :
+         Control<QPlainTextEdit>(window, box)->extraSelections()) {
+        marked << mark.cursor.selectedText();
+    }
+    return marked;
+}
+
+// The accessible names that changed, in order, while accessibility is on.
+std::vector<std::pair<QObject*, QString>> g_nameChanges;
+
+void RecordNameChange(QAccessibleEvent* event) {
+    if (event->type() == QAccessible::NameChanged) {
+        QObject* object = event->object();
+        auto* widget = qobject_cast<QWidget*>(object);
+        g_nameChanges.emplace_back(object, widget ? widget->accessibleName() : QString());
+    }
+}
+
+}  // namespace
+
+class GuideWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    RecordingLauncher launcher_;
+    std::unique_ptr<frmmain> window_;
+
+    frmmain& window() { return *window_; }
+
+    frmGuide& openGuide(const QString& melody) {
+        SetText(window(), "Text1", melody);
+        Item(window(), QStringLiteral("mnutoolsguide"))->trigger();
+        frmGuide* guide = window().guide();
+        if (guide == nullptr) qFatal("no guide opened");
+        return *guide;
+    }
+
+    static QString LabelText(const frmGuide& guide, const char* name) {
+        return Control<QLabel>(guide, name)->text();
+    }
+
+private slots:
+    void init() {
+        window_ = std::make_unique<frmmain>(launcher_);
+        window_->show();
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    }
+
+    void cleanup() { window_.reset(); }
+
+    void theItemEndsTheToolsMenuAfterASeparator() {
+        auto* tools = Control<QMenu>(window(), "mnutools");
+        const QList<QAction*> items = tools->actions();
+        QVERIFY(items.size() >= 3);
+        QCOMPARE(items.front()->objectName(), QStringLiteral("mnutoolsconvert"));
+        QVERIFY(items[items.size() - 2]->isSeparator());
+        QCOMPARE(items.back()->objectName(), QStringLiteral("mnutoolsguide"));
+        QCOMPARE(items.back()->text(), QStringLiteral("&Guía paso a paso..."));
+        QVERIFY(items.back()->shortcut().isEmpty());
+    }
+
+    void opensBesideTheMainWindowAfterConvertingAsConvertDoes() {
+        // Room on the right of the main window.
+        const QRect available = window().screen()->availableGeometry();
+        window().move(available.topLeft() + QPoint(10, 10));
+        QVERIFY(window().guide() == nullptr);
+
+        ModalWatcher watcher;
+        frmGuide& guide = openGuide(QStringLiteral("  8c1   4-\n 8#d2  "));
+        QVERIFY(watcher.messages().isEmpty());
+        // What Convertir does: the normalised melody, the keys, the tokens.
+        QCOMPARE(TextOf(window(), "Text1"), QStringLiteral("8c1 4- 8#d2"));
+        QCOMPARE(TextOf(window(), "Text2"), QStringLiteral("1 8 0 9 2 * # "));
+        QCOMPARE(TokensOf(window()), (QStringList{"8c1", "4-", "8#d2"}));
+
+        QVERIFY(QTest::qWaitForWindowExposed(&guide));
+        QCOMPARE(guide.objectName(), QStringLiteral("frmGuide"));
+        QCOMPARE(guide.windowTitle(), QStringLiteral("Guía de teclas"));
+        QVERIFY(guide.isWindow());
+        QCOMPARE(guide.windowModality(), Qt::NonModal);
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        QVERIFY(guide.frameGeometry().left() > window().frameGeometry().right());
+        QVERIFY(!guide.frameGeometry().intersects(window().frameGeometry()));
+    }
+
+    void stepsForwardAndBackByButtonAndByKey() {
+        frmGuide& guide = openGuide(QStringLiteral("8c1 4- 16.#d2"));
+        // The user's caret and selection in the melody box stay where they were.
+        auto* text1 = Control<QPlainTextEdit>(window(), "Text1");
+        QTextCursor caret(text1->document());
+        caret.setPosition(1);
+        caret.setPosition(3, QTextCursor::KeepAnchor);
+        text1->setTextCursor(caret);
+        QCOMPARE(TextOf(window(), "Text2"), QStringLiteral("1 8 0 9 (2) 8 * # "));
+
+        struct Expected {
+            char key;  // 0: none left to press
+            bool longPress;
+            const char* step;
+            const char* token;
+            const char* keys;
+        };
+        const Expected positions[] = {
+            {'1', false, "Nota 1 de 3: 8c1", "8c1", "1 8"},
+            {'8', false, "Nota 1 de 3: 8c1", "8c1", "1 8"},
+            {'0', false, "Silencio 2 de 3: 4-", "4-", "0 9"},
+            {'9', false, "Silencio 2 de 3: 4-", "4-", "0 9"},
+            {'2', true, "Nota 3 de 3: 16.#d2", "16.#d2", "(2) 8 * #"},
+            {'8', false, "Nota 3 de 3: 16.#d2", "16.#d2", "(2) 8 * #"},
+            {'*', false, "Nota 3 de 3: 16.#d2", "16.#d2", "(2) 8 * #"},
+            {'#', false, "Nota 3 de 3: 16.#d2", "16.#d2", "(2) 8 * #"},
+            {0, false, "Nota 3 de 3: 16.#d2", "16.#d2", "(2) 8 * #"},
+        };
+        auto* keypad = Control<GuideKeypad>(guide, "picKeypad");
+        auto* progress = Control<QProgressBar>(guide, "prgTune");
+        const auto check = [&](std::size_t position) {
+            const Expected& e = positions[position];
+            QCOMPARE(guide.position(), position);
+            QCOMPARE(keypad->currentKey(), static_cast<char32_t>(e.key));
+            QCOMPARE(keypad->currentIsLongPress(), e.longPress);
+            QCOMPARE(LabelText(guide, "lblStep"), QString::fromUtf8(e.step));
+            QCOMPARE(progress->value(), static_cast<int>(position));
+            QCOMPARE(MarkedIn(window(), "Text1"), QStringList{e.token});
+            QCOMPARE(MarkedIn(window(), "Text2"), QStringList{e.keys});
+        };
+        QCOMPARE(progress->maximum(), 8);
+        check(0);
+
+        auto* next = Control<QPushButton>(guide, "cmdNext");
+        auto* previous = Control<QPushButton>(guide, "cmdPrevious");
+        QVERIFY(!previous->isEnabled());
+        QTest::mouseClick(next, Qt::LeftButton);
+        check(1);
+        // The click leaves the focus where the keys work.
+        QCOMPARE(guide.focusWidget(), keypad);
+        const Qt::Key forward[] = {Qt::Key_Right, Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter,
+                                   Qt::Key_Right, Qt::Key_Right, Qt::Key_Right};
+        std::size_t position = 1;
+        for (const Qt::Key key : forward) {
+            QTest::keyClick(keypad, key);
+            check(++position);
+        }
+        QVERIFY(!next->isEnabled());
+        QTest::keyClick(keypad, Qt::Key_Right);  // nothing after the end
+        check(8);
+        QCOMPARE(LabelText(guide, "lblPress"),
+                 QStringLiteral("Listo: toda la melodía está introducida."));
+
+        QTest::keyClick(keypad, Qt::Key_Left);
+        check(7);
+        QTest::keyClick(keypad, Qt::Key_Backspace);
+        check(6);
+        QTest::mouseClick(previous, Qt::LeftButton);
+        check(5);
+        QTest::keyClick(keypad, Qt::Key_Home);
+        check(0);
+        QTest::keyClick(keypad, Qt::Key_Left);  // nothing before the start
+        check(0);
+        QTest::keyClick(keypad, Qt::Key_End);
+        check(8);
+
+        // The step in words, with its keys and the phone's display.
+        guide.setPosition(5);
+        QCOMPARE(LabelText(guide, "lblPress"), QStringLiteral("Ahora: pulse la 8 (más corta)."));
+        QCOMPARE(LabelText(guide, "lblDisplay"),
+                 QStringLiteral("En la pantalla, al terminar el paso: 16.#d2"));
+        QCOMPARE(Control<QLabel>(guide, "lblKeys")->accessibleName(),
+                 QStringLiteral("Teclas de este paso: mantener 2 (re con puntillo), 8 (más corta), "
+                                "* (octava), # (sostenido); ahora la tecla 2 de 4"));
+        guide.setPosition(4);
+        QCOMPARE(keypad->accessibleName(),
+                 QStringLiteral("Teclado: mantenga pulsada la 2 (re con puntillo)"));
+
+        // Nothing of the main window changed but the marks.
+        QCOMPARE(TextOf(window(), "Text1"), QStringLiteral("8c1 4- 16.#d2"));
+        QCOMPARE(text1->textCursor().anchor(), 1);
+        QCOMPARE(text1->textCursor().position(), 3);
+    }
+
+    void choosingARemarkShowsItsStep() {
+        frmGuide& guide = openGuide(QStringLiteral("8c1 8#e2 c 4d1"));
+        QCOMPARE(LabelText(guide, "lblCounts"),
+                 QStringLiteral("3 notas y silencios, 9 pulsaciones. Unos 4 s para introducirlas, "
+                                "contando 0,4 s por pulsación y 1 s por pulsación larga."));
+        auto* remarks = Control<QListView>(guide, "lstRemarks");
+        QCOMPARE(remarks->model()->rowCount(), 2);
+        QCOMPARE(remarks->model()->data(remarks->model()->index(1, 0)).toString(),
+                 QStringLiteral("«c» (elemento 3) es demasiado corto y no introduce nada: una "
+                                "nota lleva duración, nota y octava (8c1); un silencio, duración "
+                                "y guion (8-)."));
+        // The ignored "c" leads to the note after it.
+        remarks->setCurrentIndex(remarks->model()->index(1, 0));
+        QCOMPARE(guide.currentStep(), 2u);
+        QCOMPARE(guide.position(), guide.steps().step(2).firstPress);
+        QCOMPARE(LabelText(guide, "lblStep"), QStringLiteral("Nota 3 de 3: 4d1"));
+        QCOMPARE(MarkedIn(window(), "Text1"), QStringList{"4d1"});
+        remarks->setCurrentIndex(remarks->model()->index(0, 0));
+        QCOMPARE(LabelText(guide, "lblStep"), QStringLiteral("Nota 2 de 3: 8#e2"));
+        // Enter on a remark goes on to the keys of its step.
+        guide.next();
+        remarks->setFocus();
+        QTest::keyClick(remarks, Qt::Key_Return);
+        QCOMPARE(LabelText(guide, "lblStep"), QStringLiteral("Nota 2 de 3: 8#e2"));
+        QCOMPARE(guide.position(), guide.steps().step(1).firstPress);
+        QCOMPARE(guide.focusWidget(), Control<GuideKeypad>(guide, "picKeypad"));
+    }
+
+    void theCommandAgainRefreshesTheGuide() {
+        frmGuide& guide = openGuide(QStringLiteral("8c1 8d1"));
+        guide.next();
+        guide.next();
+        QCOMPARE(guide.currentStep(), 1u);
+
+        // Convertir alone leaves the guide with its melody; the marks go with the changed text.
+        SetText(window(), "Text1", QStringLiteral("4e1 4f1 4g1"));
+        Item(window(), QStringLiteral("mnutoolsconvert"))->trigger();
+        QCOMPARE(guide.steps().size(), 2u);
+        QCOMPARE(guide.position(), 2u);
+        guide.previous();
+        QVERIFY(MarkedIn(window(), "Text1").isEmpty());
+        QVERIFY(MarkedIn(window(), "Text2").isEmpty());
+
+        // The command again takes the new melody, from its first key, in the same window.
+        Item(window(), QStringLiteral("mnutoolsguide"))->trigger();
+        QCOMPARE(window().guide(), &guide);
+        QCOMPARE(guide.steps().size(), 3u);
+        QCOMPARE(guide.position(), 0u);
+        QCOMPARE(LabelText(guide, "lblStep"), QStringLiteral("Nota 1 de 3: 4e1"));
+        QCOMPARE(MarkedIn(window(), "Text1"), QStringList{"4e1"});
+        QCOMPARE(MarkedIn(window(), "Text2"), QStringList{"3"});
+    }
+
+    void aFailingConversionOpensNoGuide() {
+        QStringList keysWhileShown;
+        ModalWatcher watcher([&](QWidget*) { keysWhileShown << TextOf(window(), "Text2"); });
+        SetText(window(), "Text1", QStringLiteral("8c1 8c4"));
+        Item(window(), QStringLiteral("mnutoolsguide"))->trigger();
+        QCOMPARE(watcher.messages().size(), 1);
+        QCOMPARE(watcher.messages()[0].text, kRecognitionMessage);
+        QCOMPARE(keysWhileShown, QStringList{"1 8 1 "});
+        QVERIFY(TextOf(window(), "Text2").isEmpty());
+        QVERIFY(window().guide() == nullptr);
+        // The failing token is selected, as Convertir leaves it.
+        QCOMPARE(Control<QPlainTextEdit>(window(), "Text1")->textCursor().selectedText(),
+                 QStringLiteral("8c4"));
+
+        // An open guide keeps the melody it has.
+        frmGuide& guide = openGuide(QStringLiteral("4c1"));
+        SetText(window(), "Text1", QStringLiteral("8h1"));
+        Item(window(), QStringLiteral("mnutoolsguide"))->trigger();
+        QCOMPARE(watcher.messages().size(), 2);
+        QCOMPARE(guide.steps().size(), 1u);
+        QCOMPARE(LabelText(guide, "lblStep"), QStringLiteral("Nota 1 de 1: 4c1"));
+    }
+
+    void closingTheGuideLeavesTheMainWindowAsItWas() {
+        frmGuide& guide = openGuide(QStringLiteral("8c1 4-"));
+        guide.next();
+        QCOMPARE(MarkedIn(window(), "Text1"), QStringList{"8c1"});
+        QTest::keyClick(Control<GuideKeypad>(guide, "picKeypad"), Qt::Key_Escape);
+        QVERIFY(!guide.isVisible());
+        QVERIFY(MarkedIn(window(), "Text1").isEmpty());
+        QVERIFY(MarkedIn(window(), "Text2").isEmpty());
+        QCOMPARE(TextOf(window(), "Text1"), QStringLiteral("8c1 4-"));
+        QCOMPARE(TextOf(window(), "Text2"), QStringLiteral("1 8 0 9 "));
+        QCOMPARE(TokensOf(window()), (QStringList{"8c1", "4-"}));
+        QVERIFY(window().isVisible());
+    }
+
+    void closingTheMainWindowEndsTheProgramWithTheGuideOpen() {
+        frmGuide& guide = openGuide(QStringLiteral("8c1"));
+        QVERIFY(guide.isVisible());
+        // The guide stands beside the main window; it does not keep the program running.
+        QCOMPARE(RunEventLoopAfter(&window(), [this] { window().close(); }), 0);
+        QVERIFY(!window().isVisible());
+    }
+
+    void aTuneWithoutNotesHasNothingToPress() {
+        frmGuide& guide = openGuide(QStringLiteral("c 8c"));
+        QCOMPARE(guide.steps().size(), 0u);
+        QCOMPARE(Control<GuideKeypad>(guide, "picKeypad")->currentKey(), U'\0');
+        QCOMPARE(LabelText(guide, "lblStep"), QStringLiteral("Nada que introducir"));
+        QVERIFY(!Control<QPushButton>(guide, "cmdNext")->isEnabled());
+        QVERIFY(!Control<QPushButton>(guide, "cmdPrevious")->isEnabled());
+        QTest::keyClick(Control<GuideKeypad>(guide, "picKeypad"), Qt::Key_Right);
+        QCOMPARE(guide.position(), 0u);
+        QVERIFY(MarkedIn(window(), "Text1").isEmpty());
+    }
+
+    void soundsEachEnteredStepWhenSoundIsAvailable() {
+        frmGuide& guide = openGuide(QStringLiteral("8c1 4- 4d2"));
+        auto* sound = Control<QCheckBox>(guide, "chkSound");
+        QCOMPARE(sound->text(), QStringLiteral("Sonido al avanzar"));
+        QVERIFY(!sound->isVisible());
+        std::vector<composer::Symbol> heard;
+        connect(&guide, &frmGuide::stepEntered, this,
+                [&](const composer::Symbol& symbol) { heard.push_back(symbol); });
+        guide.next();
+        guide.next();  // the first step is entered, but there is no sound
+        QVERIFY(heard.empty());
+
+        guide.setSoundAvailable(true);
+        QVERIFY(sound->isVisible());
+        QVERIFY(sound->isChecked());
+        guide.next();
+        QVERIFY(heard.empty());  // the rest's 0, not yet its 9
+        guide.next();
+        QCOMPARE(heard.size(), 1u);
+        guide.next();
+        guide.next();
+        guide.next();  // 2, 9, *: the note d2
+        QCOMPARE(heard.size(), 2u);
+        QVERIFY(heard[0].rest);
+        QCOMPARE(heard[0].duration, 4);
+        QCOMPARE(heard[1].letter, U'd');
+        QCOMPARE(heard[1].octave, 2);
+        // Going back and forth over the last key sounds it again; jumps sound nothing.
+        guide.previous();
+        guide.next();
+        QCOMPARE(heard.size(), 3u);
+        guide.first();
+        guide.last();
+        QCOMPARE(heard.size(), 3u);
+
+        sound->setChecked(false);
+        guide.first();
+        guide.next();
+        guide.next();
+        QCOMPARE(heard.size(), 3u);
+    }
+
+    void screenReadersHearTheKeypadAndTheStepChange() {
+        frmGuide& guide = openGuide(QStringLiteral("8c1 4-"));
+        g_nameChanges.clear();
+        QAccessible::installUpdateHandler(RecordNameChange);
+        QAccessible::setActive(true);
+        if (!QAccessible::isActive()) {
+            QAccessible::installUpdateHandler(nullptr);
+            // Run with the accessibility bus, the events must arrive.
+            QVERIFY(qEnvironmentVariableIsEmpty("TECLORIA_EXPECT_ACCESSIBILITY"));
+            QSKIP("accessibility is off: no screen reader's bus");
+        }
+        guide.next();
+        guide.next();
+        QAccessible::installUpdateHandler(nullptr);
+
+        auto* keypad = Control<GuideKeypad>(guide, "picKeypad");
+        auto* step = Control<QLabel>(guide, "lblStep");
+        QStringList keypadNames;
+        QStringList stepNames;
+        for (const auto& [object, name] : g_nameChanges) {
+            if (object == keypad) keypadNames << name;
+            if (object == step) stepNames << name;
+        }
+        QCOMPARE(keypadNames, (QStringList{"Teclado: pulse la 8 (más corta)",
+                                           "Teclado: pulse la 0 (silencio)"}));
+        QCOMPARE(stepNames, QStringList{"Silencio 2 de 2: 4-"});
+    }
+};
+
+QTEST_MAIN(GuideWindowTest)
+#include "guide_window_test.moc"

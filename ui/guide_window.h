@@ -1,0 +1,132 @@
+#pragma once
+
+#include <composer/composer.h>
+#include <conversion/melody_conversion.h>
+#include <guide/guide_steps.h>
+#include <guide/melody_check.h>
+
+#include <QWidget>
+#include <cstddef>
+#include <span>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QListView;
+class QProgressBar;
+class QPushButton;
+
+namespace tecloria {
+
+class RemarkListModel;
+
+// The drawn phone keypad, 1 2 3 / 4 5 6 / 7 8 9 / * 0 #, each key with what it does in the
+// composer; the key to press now is highlighted, a long press drawn as such.
+class GuideKeypad final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit GuideKeypad(QWidget* parent = nullptr);
+
+    // The key to press now, 0 for none.
+    void setCurrent(char32_t key, bool longPress);
+    char32_t currentKey() const { return key_; }
+    bool currentIsLongPress() const { return longPress_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    char32_t key_ = 0;
+    bool longPress_ = false;
+};
+
+// "Guía de teclas": leads the user through a converted tune key by key, beside the main window
+// and not modal. At the top the melody check's counts and remarks (selecting a remark shows its
+// step), then the keypad with the key to press now, the current step with its keys and what the
+// phone shows once it is entered, a progress bar over the whole tune and the buttons.
+//
+// Keys: Right, Space or Enter the next key; Left or Backspace the previous; Home the first key,
+// End past the last (the whole tune entered); Escape closes the guide.
+class frmGuide final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit frmGuide(QWidget* parent = nullptr);
+    ~frmGuide() override;
+
+    // Takes the tune of a successful conversion and starts at its first key.
+    void setMelody(ConversionResult result, std::span<const KeySpan> tokenKeys);
+
+    const guide::GuideSteps& steps() const { return steps_; }
+    const guide::MelodyCheck& check() const { return check_; }
+
+    // How many of the tune's key presses are made: 0 to steps().pressCount().
+    std::size_t position() const { return position_; }
+    void setPosition(std::size_t position);
+    void next();
+    void previous();
+    void first();
+    void last();
+
+    // The step being entered (the last one once every key is pressed); only with steps.
+    std::size_t currentStep() const;
+    // Shows step i from its first key.
+    void showStep(std::size_t i);
+
+    // Shows and enables "Sonido al avanzar" when the program can sound notes.
+    void setSoundAvailable(bool available);
+    // Whether entering a step should sound its note: sound available and the box checked.
+    bool soundOnStep() const;
+
+    // As narrow as the keypad and the step allow, so that it fits beside the main window.
+    QSize sizeHint() const override;
+
+signals:
+    // The position moved (also when a new tune is set).
+    void positionChanged();
+    // A step's last key was pressed, moving forward, while soundOnStep(): its note should sound.
+    void stepEntered(const tecloria::composer::Symbol& symbol);
+    // The user closed the guide.
+    void closed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createControls();
+    void showPosition();
+    void remarkChosen(int row);
+    void remarkActivated(int row);
+    // Steps on for the guide's keys; false for any other key.
+    bool navigate(const QKeyEvent* event);
+
+    guide::GuideSteps steps_;
+    guide::MelodyCheck check_;
+    std::size_t position_ = 0;
+    bool soundAvailable_ = false;
+
+    QWidget* scroll_ = nullptr;   // the scrolling area
+    QWidget* content_ = nullptr;  // every control, inside it
+    QLabel* lblCounts = nullptr;
+    QLabel* lblRemarks = nullptr;
+    QListView* lstRemarks = nullptr;
+    RemarkListModel* remarks_ = nullptr;
+    GuideKeypad* picKeypad = nullptr;
+    QGroupBox* fraStep = nullptr;
+    QLabel* lblStep = nullptr;
+    QLabel* lblKeys = nullptr;
+    QLabel* lblPress = nullptr;
+    QLabel* lblDisplay = nullptr;
+    QProgressBar* prgTune = nullptr;
+    QCheckBox* chkSound = nullptr;
+    QPushButton* cmdPrevious = nullptr;
+    QPushButton* cmdNext = nullptr;
+};
+
+}  // namespace tecloria
