@@ -1,3 +1,4 @@
+#include <composer/text.h>
 #include <guide/guide_steps.h>
 
 #include <algorithm>
@@ -21,31 +22,6 @@ void ReadPresses(std::u32string_view keys, std::vector<Press>& out) {
             ++i;
         }
     }
-}
-
-std::string Utf8(std::u32string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char32_t c : text) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x110000) {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += "\xEF\xBF\xBD";  // U+FFFD for what is no character
-        }
-    }
-    return out;
 }
 
 }  // namespace
@@ -129,20 +105,19 @@ std::string_view KeyFunction(char32_t key) {
 }
 
 std::string PressText(const Press& press) {
-    const std::string key = Utf8(std::u32string_view(&press.key, 1));
+    const std::string key = composer::ToUtf8(std::u32string_view(&press.key, 1));
     return press.longPress ? "(" + key + ")" : key;
 }
 
 std::string PressDescription(const Press& press) {
-    const std::string key = Utf8(std::u32string_view(&press.key, 1));
+    const std::string key = composer::ToUtf8(std::u32string_view(&press.key, 1));
     const std::string function(KeyFunction(press.key));
     if (press.longPress) return "mantener " + key + " (" + function + " con puntillo)";
     return key + " (" + function + ")";
 }
 
 std::string TokenForText(std::u32string_view token, std::size_t limit) {
-    if (token.size() <= limit) return Utf8(token);
-    return Utf8(token.substr(0, limit)) + "…";
+    return composer::Excerpt(token, limit);
 }
 
 std::string StepTitle(const GuideSteps& steps, std::size_t i) {

@@ -5,45 +5,14 @@
 #include <utility>
 
 namespace tecloria::ringtone {
-namespace {
-
-void AppendUtf8(std::string& out, char32_t c) {
-    const bool character = c >= 0x20 && c != 0x7F && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
-    if (!character) c = 0xFFFD;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-}  // namespace
 
 std::ostream& operator<<(std::ostream& os, const Remark& remark) {
     return os << '[' << remark.position << '+' << remark.length << "] " << remark.text;
 }
 
-std::string ToUtf8(std::u32string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char32_t c : text) AppendUtf8(out, c);
-    return out;
-}
-
 std::string Quote(std::u32string_view piece) {
     constexpr std::size_t kLongest = 12;
-    if (piece.size() <= kLongest) return ToUtf8(piece);
-    return ToUtf8(piece.substr(0, kLongest)) + "…";
+    return composer::Excerpt(piece, kLongest);
 }
 
 void RemarkList::MoveInto(Reading& reading) {

@@ -5,6 +5,7 @@
 // reader (rtttl.h) and the key code reader (key_code.h).
 
 #include <composer/composer.h>
+#include <composer/text.h>
 
 #include <cstddef>
 #include <optional>
@@ -67,8 +68,7 @@ inline bool IsBlank(char32_t c) {
     }
 }
 
-// The text in UTF-8, control characters and code points that are no characters as U+FFFD.
-std::string ToUtf8(std::u32string_view text);
+using composer::ToUtf8;
 
 // A piece of the read text quoted in a remark: UTF-8, at most a dozen characters (longer pieces
 // end in "…"), control characters and code points that are no characters shown as U+FFFD.
