@@ -47,15 +47,10 @@ void RecordNameChange(QAccessibleEvent* event) {
 
 }  // namespace
 
-class GuideWindowTest : public QObject {
+class GuideWindowTest : public MainWindowTestBase {
     Q_OBJECT
 
 private:
-    RecordingLauncher launcher_;
-    std::unique_ptr<frmmain> window_;
-
-    frmmain& window() { return *window_; }
-
     frmGuide& openGuide(const QString& melody) {
         SetText(window(), "Text1", melody);
         Item(window(), QStringLiteral("mnutoolsguide"))->trigger();
@@ -70,10 +65,8 @@ private:
 
 private slots:
     void init() {
-        window_ = std::make_unique<frmmain>(launcher_);
-        window_->show();
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        window_ = ShowWindow(launcher_);
+        QVERIFY(window_ != nullptr);
     }
 
     void cleanup() { window_.reset(); }

@@ -49,14 +49,10 @@ void Click(frmImport& dialog, const char* button) {
 
 }  // namespace
 
-class RingtoneCommandsTest : public QObject {
+class RingtoneCommandsTest : public MainWindowTestBase {
     Q_OBJECT
 
 private:
-    RecordingLauncher launcher_;
-    std::unique_ptr<frmmain> window_;
-
-    frmmain& window() { return *window_; }
     QPlainTextEdit* text1() { return Control<QPlainTextEdit>(window(), "Text1"); }
 
     // A melody typed and converted, so that every box and the token list hold something.
@@ -68,10 +64,8 @@ private:
 
 private slots:
     void init() {
-        window_ = std::make_unique<frmmain>(launcher_);
-        window_->show();
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        window_ = ShowWindow(launcher_);
+        QVERIFY(window_ != nullptr);
     }
 
     void cleanup() { window_.reset(); }
