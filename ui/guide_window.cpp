@@ -16,6 +16,7 @@
 #include <QPainterPath>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -497,6 +498,7 @@ void frmGuide::showPosition() {
         const std::size_t current = position_ - step.firstPress;  // presses.size() when done
 
         lblStep->setText(QString::fromStdString(guide::StepTitle(steps_, i)));
+        fitStepTitle();
 
         // The step's keys in order, the one to press now marked.
         QString keys = QStringLiteral("Teclas: ");
@@ -543,6 +545,20 @@ void frmGuide::showPosition() {
     Announce(lblPress, lblPress->text());
     Announce(lblDisplay, lblDisplay->text());
     emit positionChanged();
+}
+
+// A long tune or a long rest token gives a longer title than the step's frame was first made
+// for: the frame widens to hold it whole, and the guide with it as far as the screen allows.
+void frmGuide::fitStepTitle() {
+    const int needed = fraStep->minimumSizeHint().width();
+    if (needed <= fraStep->minimumWidth()) return;
+    fraStep->setMinimumWidth(needed);
+    if (!isVisible()) return;
+    int wanted = sizeHint().width();
+    if (const QScreen* screen = this->screen()) {
+        wanted = std::min(wanted, screen->availableGeometry().width());
+    }
+    if (width() < wanted) resize(wanted, height());
 }
 
 bool frmGuide::eventFilter(QObject* watched, QEvent* event) {

@@ -101,6 +101,7 @@ protected:
 private:
     void createControls();
     void showPosition();
+    void fitStepTitle();
     void remarkChosen(int row);
     void remarkActivated(int row);
     // Steps on for the guide's keys; false for any other key.

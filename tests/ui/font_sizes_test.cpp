@@ -234,6 +234,45 @@ private slots:
         }
     }
 
+    // A step's title grows with the tune's length and with a long rest token; it still reads in
+    // full, also on a guide opened first on a short tune and then refreshed.
+    void guideStepTitleReadsInFullOnLongTunes_data() {
+        QTest::addColumn<QString>("melody");
+        QTest::addColumn<int>("step");
+        QStringList thousand;
+        for (int i = 0; i < 1000; ++i) thousand << QStringLiteral("16.#f2");
+        QTest::newRow("1000 dotted sharp notes") << thousand.join(u' ') << 999;
+        QTest::newRow("a long rest token")
+            << QStringLiteral("8c1 16-mmmmmmmmmmmmmmmmmmmmmmmmmmmmmm") << 1;
+    }
+    void guideStepTitleReadsInFullOnLongTunes() {
+        QFETCH(QString, melody);
+        QFETCH(int, step);
+        frmmain window(launcher_);
+        window.show();
+        SetText(window, "Text1", QStringLiteral("8c1"));
+        Item(window, QStringLiteral("mnutoolsguide"))->trigger();
+        frmGuide* guide = window.guide();
+        QVERIFY(guide != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(guide));
+        SetText(window, "Text1", melody);
+        Item(window, QStringLiteral("mnutoolsguide"))->trigger();
+        guide->showStep(static_cast<std::size_t>(step));
+        QApplication::processEvents();
+        const auto* title = Control<QLabel>(*guide, "lblStep");
+        const QSize needed = title->fontMetrics().size(0, title->text());
+        QVERIFY2(needed.width() <= title->contentsRect().width(),
+                 qPrintable(QStringLiteral("%1 needs %2, has %3")
+                                .arg(title->text())
+                                .arg(needed.width())
+                                .arg(title->contentsRect().width())));
+        // The guide shows it without scrolling sideways, as far as the screen allows.
+        const QRect screen = guide->screen()->availableGeometry();
+        if (guide->sizeHint().width() <= screen.width()) {
+            QVERIFY(guide->width() >= guide->sizeHint().width());
+        }
+    }
+
     void aboutBoxReadsInFull_data() {
         QTest::addColumn<qreal>("pointSize");
         QTest::addColumn<QString>("home");

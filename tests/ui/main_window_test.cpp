@@ -92,7 +92,7 @@ private slots:
                                                 "line1", "mnufileext"};
         QTest::newRow("mnufileload")
             << "mnufileload" << QStringList{"mnumelody0", "mnumelody1", "mnumelody2"};
-        // The copy as RTTTL comes after the designed items, behind a separator of its own.
+        // The copy as RTTTL comes after "Borrar textos", behind a separator of its own.
         QTest::newRow("mnuedit") << "mnuedit"
                                  << QStringList{"mnueditcut",      "mnueditcopy",  "mnueditpaste",
                                                 "line2",           "mnuediterase", "line4",
