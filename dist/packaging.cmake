@@ -45,7 +45,7 @@ install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/debian/lintian-overrides
 
 include(CPack)
 
-if(BUILD_TESTING)
+if(TECLORIA_TEST)
   # Builds the package into a scratch folder and has Debian's checker look at it.
   find_program(LINTIAN lintian REQUIRED)
   add_test(NAME package_lintian
