@@ -30,8 +30,7 @@ void BM_StepsAndCheck32767Tokens(benchmark::State& state) {
         state.PauseTiming();
         ConversionResult copy = result;
         state.ResumeTiming();
-        const std::vector<KeySpan> spans = copy.tokenKeys;
-        const guide::GuideSteps steps(std::move(copy), spans);
+        const guide::GuideSteps steps(std::move(copy));
         const guide::MelodyCheck check = guide::CheckMelody(steps);
         benchmark::DoNotOptimize(check.remarks.data());
     }

@@ -61,7 +61,6 @@ BENCHMARK(BM_OpenGuide32767Remarks)->Unit(benchmark::kMillisecond)->Iterations(1
 void BM_GuideTakesMelody32767Tokens(benchmark::State& state) {
     const tecloria::ConversionResult result =
         tecloria::ConvertMelody(LongMelody(32767, 1'000'000).toStdU32String());
-    const std::vector<tecloria::KeySpan> spans = result.tokenKeys;
     tecloria::frmGuide guide;
     guide.show();
     QApplication::processEvents();
@@ -69,7 +68,7 @@ void BM_GuideTakesMelody32767Tokens(benchmark::State& state) {
         state.PauseTiming();
         tecloria::ConversionResult copy = result;
         state.ResumeTiming();
-        guide.setMelody(std::move(copy), spans);
+        guide.setMelody(std::move(copy));
         QApplication::processEvents();
         guide.repaint();
     }

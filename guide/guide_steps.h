@@ -32,8 +32,8 @@ struct Step {
 class GuideSteps {
 public:
     GuideSteps() = default;
-    // From a successful conversion and its keys per token.
-    GuideSteps(ConversionResult result, std::span<const KeySpan> tokenKeys);
+    // From a successful conversion, with its keys per token.
+    explicit GuideSteps(ConversionResult result);
 
     std::size_t size() const { return steps_.size(); }
     bool empty() const { return steps_.empty(); }
@@ -59,12 +59,11 @@ public:
     // The step that enters token `token`, or size() for a token that enters nothing.
     std::size_t stepOfToken(std::size_t token) const;
     // Where token `token`'s keys lie in the key sequence.
-    KeySpan keysOfToken(std::size_t token) const { return spans_[token]; }
+    KeySpan keysOfToken(std::size_t token) const { return result_.tokenKeys[token]; }
     const KeySequence& keys() const { return result_.keys; }
 
 private:
     ConversionResult result_;
-    std::vector<KeySpan> spans_;
     std::vector<Step> steps_;
     std::vector<Press> presses_;
     std::vector<composer::Symbol> symbols_;

@@ -20,6 +20,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <span>
 #include <utility>
 
 namespace tecloria {
@@ -215,7 +216,7 @@ frmGuide::frmGuide(QWidget* parent) : QWidget(parent, Qt::Window) {
                        "Intro: siguiente tecla; flecha izquierda o retroceso: tecla anterior; "
                        "Inicio y Fin: principio y final de la melodía; Escape cierra la guía."));
     createControls();
-    setMelody({}, {});
+    setMelody({});
 }
 
 frmGuide::~frmGuide() = default;
@@ -396,9 +397,9 @@ void frmGuide::createControls() {
     picKeypad->setFocus(Qt::OtherFocusReason);
 }
 
-void frmGuide::setMelody(ConversionResult result, std::span<const KeySpan> tokenKeys) {
+void frmGuide::setMelody(ConversionResult result) {
     remarks_->setCheck(nullptr, nullptr);
-    steps_ = guide::GuideSteps(std::move(result), tokenKeys);
+    steps_ = guide::GuideSteps(std::move(result));
     check_ = guide::CheckMelody(steps_);
     remarks_->setCheck(&check_, &steps_);
 

@@ -7,7 +7,6 @@
 
 #include <QWidget>
 #include <cstddef>
-#include <span>
 
 class QCheckBox;
 class QGroupBox;
@@ -59,7 +58,7 @@ public:
     ~frmGuide() override;
 
     // Takes the tune of a successful conversion and starts at its first key.
-    void setMelody(ConversionResult result, std::span<const KeySpan> tokenKeys);
+    void setMelody(ConversionResult result);
 
     const guide::GuideSteps& steps() const { return steps_; }
     const guide::MelodyCheck& check() const { return check_; }

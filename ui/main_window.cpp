@@ -628,8 +628,6 @@ void frmmain::mnutoolsguide_Click() {
                                 static_cast<int>(token.size())});
     }
 
-    const std::vector<KeySpan> tokenKeys = result->tokenKeys;
-
     const bool opening = guide_ == nullptr || !guide_->isVisible();
     if (guide_ == nullptr) {
         guide_ = new frmGuide(this);
@@ -648,7 +646,7 @@ void frmmain::mnutoolsguide_Click() {
         connect(player_, &MelodyPlayer::availableChanged, guide_, &frmGuide::setSoundAvailable);
     }
     guide_->setSoundAvailable(player_->available());
-    guide_->setMelody(std::move(*result), tokenKeys);
+    guide_->setMelody(std::move(*result));
     if (opening) placeGuide();
     guideOpen_ = true;
     guide_->show();

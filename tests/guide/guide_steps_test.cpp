@@ -13,8 +13,7 @@ namespace {
 
 GuideSteps StepsOf(std::u32string_view melody) {
     ConversionResult result = ConvertMelody(melody);
-    const std::vector<KeySpan> spans = result.tokenKeys;
-    return GuideSteps(std::move(result), spans);
+    return GuideSteps(std::move(result));
 }
 
 std::string PressesText(const GuideSteps& steps, std::size_t i) {

@@ -22,8 +22,7 @@ using tecloria::testing::Repeat;
 GuideSteps StepsOf(std::u32string_view melody) {
     ConversionResult result = ConvertMelody(melody);
     EXPECT_FALSE(result.failed);
-    const std::vector<KeySpan> spans = result.tokenKeys;
-    return GuideSteps(std::move(result), spans);
+    return GuideSteps(std::move(result));
 }
 
 struct RemarkCase {
