@@ -554,16 +554,12 @@ void frmmain::mnutoolslisten_Click() {
         // Where each symbol's token lies in the melody box, which now holds the normalised text.
         std::vector<TokenSpan> spans;
         if (sounding.size() == symbols.size()) {
+            const std::vector<TokenSpan> places =
+                TokenPlaces(QString::fromStdU32String(result->normalisedText));
             spans.reserve(sounding.size());
-            const QString normalised = QString::fromStdU32String(result->normalisedText);
-            auto next = sounding.begin();
-            std::size_t index = 0;
-            for (const QStringView token : QStringView(normalised).tokenize(u' ')) {
-                if (next == sounding.end()) break;
-                if (index++ != *next) continue;
-                spans.push_back({static_cast<int>(token.data() - normalised.constData()),
-                                 static_cast<int>(token.size())});
-                ++next;
+            for (const std::size_t token : sounding) {
+                if (token >= places.size()) break;
+                spans.push_back(places[token]);
             }
             if (spans.size() != sounding.size()) spans.clear();
         }
@@ -576,6 +572,16 @@ void frmmain::mnutoolslisten_Click() {
 }
 
 void frmmain::mnutoolsstop_Click() { player_->Stop(); }
+
+std::vector<frmmain::TokenSpan> frmmain::TokenPlaces(const QString& text) {
+    std::vector<TokenSpan> places;
+    places.reserve(static_cast<std::size_t>(text.count(u' ')) + 1);
+    for (const QStringView token : QStringView(text).tokenize(u' ')) {
+        places.push_back(
+            {static_cast<int>(token.data() - text.constData()), static_cast<int>(token.size())});
+    }
+    return places;
+}
 
 void frmmain::setTempo(int bpm) {
     tempo_ = composer::NearestTempo(bpm);
@@ -620,13 +626,7 @@ void frmmain::mnutoolsguide_Click() {
     guideText2_ = Text2->document()->toRawText();
     text1Changed_ = text2Changed_ = false;
     text1HoldsGuide_ = text2HoldsGuide_ = true;
-    // Where each token lies in the melody box: the tokens are its text cut at every space.
-    guideTokens_.clear();
-    guideTokens_.reserve(result->tokens.size());
-    for (const QStringView token : QStringView(guideText1_).tokenize(u' ')) {
-        guideTokens_.push_back({static_cast<int>(token.data() - guideText1_.constData()),
-                                static_cast<int>(token.size())});
-    }
+    guideTokens_ = TokenPlaces(guideText1_);
 
     const bool opening = guide_ == nullptr || !guide_->isVisible();
     if (guide_ == nullptr) {

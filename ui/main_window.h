@@ -105,6 +105,8 @@ private:
         int start = 0;
         int length = 0;
     };
+    // Where each token of a box's text lies: the tokens are the text cut at every space.
+    static std::vector<TokenSpan> TokenPlaces(const QString& text);
     MelodyPlayer* player_ = nullptr;
     int tempo_ = composer::kDefaultTempo;
     QAction* mnutoolslisten = nullptr;
