@@ -28,7 +28,7 @@ namespace tecloria::composer {
 struct Symbol {
     bool rest = false;
     char32_t letter = 0;  // a to g; 0 for a rest
-    int octave = 0;       // 1 to 3; 0 for a rest
+    int octave = 0;       // 1 to 3 on the phone (a tune as written may lie beyond); 0 for a rest
     int duration = 4;     // 1, 2, 4, 8, 16 or 32: the symbol lasts 1/duration
     bool dotted = false;
     bool sharp = false;

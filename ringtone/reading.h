@@ -17,7 +17,7 @@
 
 namespace tecloria::ringtone {
 
-enum class Format { KeyCode, Rtttl };
+enum class Format { KeyCode, Rtttl, Notation, Midi };
 
 // A remark on a place of the read text: `position` and `length` count char32_t characters of
 // that text, so position + length never exceeds its length (a remark on something missing has
@@ -38,6 +38,13 @@ inline constexpr std::size_t kMaxRemarks = 1000;
 struct Reading {
     Format format = Format::KeyCode;
     std::vector<composer::Symbol> symbols;
+    // The same symbols with each note in the octave the tune wrote it in, before the reader placed
+    // it among the phone's three (octave 0 is the one below the phone's first, 4 the one above its
+    // third, and so on both ways). Fitting a tune to the phone starts from these, so that a note a
+    // reader had to clamp is not kept clamped through a transposition. One per symbol, equal to it
+    // but for the octave; for a key code, which only enters what the phone has, the symbols
+    // themselves.
+    std::vector<composer::Symbol> written;
     std::u32string notation;         // composer::NotationOf(symbols)
     std::vector<Remark> remarks;     // ordered by position
     std::size_t remarksLeftOut = 0;  // remarks beyond kMaxRemarks
