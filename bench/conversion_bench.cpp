@@ -100,10 +100,10 @@ std::u32string BadTokenAtEnd(std::size_t size) {
     return text;
 }
 
-using Conversion = tecloria::ConversionResult (*)(std::u32string_view);
+using Conversion = tecloria::conversion::ConversionResult (*)(std::u32string_view);
 
 template <std::u32string (*Make)(std::size_t), bool kFails = false,
-          Conversion Convert = tecloria::ConvertMelody>
+          Conversion Convert = tecloria::conversion::ConvertMelody>
 void BM_Convert(benchmark::State& state) {
     const std::u32string text = Make(static_cast<std::size_t>(state.range(0)));
     // Run once outside the timing to make sure the input is what its name says.
@@ -112,7 +112,7 @@ void BM_Convert(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        tecloria::ConversionResult result = Convert(text);
+        tecloria::conversion::ConversionResult result = Convert(text);
         benchmark::DoNotOptimize(result);
         // Only the conversion is timed: freeing its result later is the caller's business.
         state.PauseTiming();

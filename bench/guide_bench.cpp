@@ -13,7 +13,7 @@ namespace {
 using namespace tecloria;
 
 // 32,767 tokens of every shape, a fifth of them giving remarks.
-ConversionResult LongConversion() {
+conversion::ConversionResult LongConversion() {
     constexpr std::u32string_view kTokens[] = {U"8c1", U"4-",   U"16.#f2", U"8#e2", U"32c3",
                                                U"c",   U"2.a1", U"16#g2",  U"1-",   U"4d2"};
     std::u32string melody;
@@ -21,14 +21,14 @@ ConversionResult LongConversion() {
         if (i > 0) melody += U' ';
         melody += kTokens[i % std::size(kTokens)];
     }
-    return ConvertMelody(melody);
+    return conversion::ConvertMelody(melody);
 }
 
 void BM_StepsAndCheck32767Tokens(benchmark::State& state) {
-    const ConversionResult result = LongConversion();
+    const conversion::ConversionResult result = LongConversion();
     for (auto _ : state) {
         state.PauseTiming();
-        ConversionResult copy = result;
+        conversion::ConversionResult copy = result;
         state.ResumeTiming();
         const guide::GuideSteps steps(std::move(copy));
         const guide::MelodyCheck check = guide::CheckMelody(steps);

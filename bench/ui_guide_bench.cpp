@@ -59,14 +59,14 @@ BENCHMARK(BM_OpenGuide32767Remarks)->Unit(benchmark::kMillisecond)->Iterations(1
 
 // The guide's own part of opening: the tune of a finished conversion into the guide, painted.
 void BM_GuideTakesMelody32767Tokens(benchmark::State& state) {
-    const tecloria::ConversionResult result =
-        tecloria::ConvertMelody(LongMelody(32767, 1'000'000).toStdU32String());
+    const tecloria::conversion::ConversionResult result =
+        tecloria::conversion::ConvertMelody(LongMelody(32767, 1'000'000).toStdU32String());
     tecloria::frmGuide guide;
     guide.show();
     QApplication::processEvents();
     for (auto _ : state) {
         state.PauseTiming();
-        tecloria::ConversionResult copy = result;
+        tecloria::conversion::ConversionResult copy = result;
         state.ResumeTiming();
         guide.setMelody(std::move(copy));
         QApplication::processEvents();

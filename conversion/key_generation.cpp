@@ -4,7 +4,7 @@
 #include <conversion/parse_token.h>
 #include <conversion/recognition_error.h>
 
-namespace tecloria {
+namespace tecloria::conversion {
 namespace {
 
 constexpr DurationLevel kMinDurationLevel = 0;  // a whole note
@@ -191,4 +191,4 @@ void GenerateKeySequence(ConversionResult& result) noexcept {
     }
 }
 
-}  // namespace tecloria
+}  // namespace tecloria::conversion

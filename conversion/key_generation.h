@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace tecloria {
+namespace tecloria::conversion {
 
 struct ConversionResult;  // melody_conversion.h
 
@@ -33,4 +33,4 @@ std::optional<DurationLevel> DurationLevelOf(std::u32string_view durationText);
 // The result is one whose other fields are as a new result has them; `keys` may have room made.
 void GenerateKeySequence(ConversionResult& result) noexcept;
 
-}  // namespace tecloria
+}  // namespace tecloria::conversion

@@ -2,7 +2,7 @@
 
 #include <new>
 
-namespace tecloria {
+namespace tecloria::conversion {
 
 ConversionResult ConvertMelody(std::u32string_view melodyText) noexcept {
     ConversionResult result;
@@ -28,4 +28,4 @@ ConversionResult ConvertMelody(std::u32string_view melodyText) noexcept {
     return result;
 }
 
-}  // namespace tecloria
+}  // namespace tecloria::conversion

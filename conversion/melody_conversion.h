@@ -24,7 +24,7 @@
 #include <conversion/recognition_error.h>
 #include <conversion/tokens.h>
 
-namespace tecloria {
+namespace tecloria::conversion {
 
 // [begin, end) in `keys`
 struct KeySpan {
@@ -51,4 +51,4 @@ struct ConversionResult {
 // written so far and their spans.
 ConversionResult ConvertMelody(std::u32string_view melodyText) noexcept;
 
-}  // namespace tecloria
+}  // namespace tecloria::conversion

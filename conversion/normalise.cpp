@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace tecloria {
+namespace tecloria::conversion {
 
 std::u32string NormaliseMelodyText(std::u32string_view text) {
     // Trim the spaces at both ends (only U+0020).
@@ -45,4 +45,4 @@ std::u32string NormaliseMelodyText(std::u32string_view text) {
     return out;
 }
 
-}  // namespace tecloria
+}  // namespace tecloria::conversion

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace tecloria {
+namespace tecloria::conversion {
 
 // Brings a melody text into its normal form, the text that goes back into the melody box:
 //  1. leading and trailing U+0020 spaces go (tabs and line breaks at the ends stay);
@@ -16,4 +16,4 @@ namespace tecloria {
 // linear time.
 std::u32string NormaliseMelodyText(std::u32string_view melodyText);
 
-}  // namespace tecloria
+}  // namespace tecloria::conversion

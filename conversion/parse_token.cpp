@@ -2,7 +2,7 @@
 
 #include <conversion/recognition_error.h>
 
-namespace tecloria {
+namespace tecloria::conversion {
 namespace {
 
 // Which of the characters that decide a token's reading it holds, found in one look.
@@ -80,4 +80,4 @@ ParsedToken ParseToken(std::u32string_view t) {
     }
 }
 
-}  // namespace tecloria
+}  // namespace tecloria::conversion

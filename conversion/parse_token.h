@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace tecloria {
+namespace tecloria::conversion {
 
 // What one token is taken to be. The reading looks only at the token's length, at whether it
 // holds ".", "-" or "#", and at fixed positions; it checks neither letter, octave nor duration.
@@ -27,4 +27,4 @@ struct ParsedToken {
 // whose third character is not "#", and for a dotted token whose length is not 4, 5 or 6.
 ParsedToken ParseToken(std::u32string_view token);
 
-}  // namespace tecloria
+}  // namespace tecloria::conversion

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace tecloria {
+namespace tecloria::conversion {
 
 // The one failure of a conversion, with its fixed message (UTF-8). Where the melody could not be
 // read and which keys were written by then is told by the conversion's result, not by this.
@@ -14,4 +14,4 @@ public:
     RecognitionError() : std::runtime_error(kMessage) {}
 };
 
-}  // namespace tecloria
+}  // namespace tecloria::conversion

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace tecloria {
+namespace tecloria::conversion {
 
 std::vector<std::u32string> SplitTokens(std::u32string_view text) {
     const auto spaces = static_cast<std::size_t>(std::count(text.begin(), text.end(), U' '));
@@ -23,4 +23,4 @@ std::vector<std::u32string> SplitTokens(std::u32string_view text) {
     return tokens;
 }
 
-}  // namespace tecloria
+}  // namespace tecloria::conversion

@@ -61,7 +61,8 @@ void CheckReading(const Reading& r, std::u32string_view text) {
     }
 
     // The notation converts, and its keys enter exactly the symbols read.
-    const tecloria::ConversionResult converted = tecloria::ConvertMelody(r.notation);
+    const tecloria::conversion::ConversionResult converted =
+        tecloria::conversion::ConvertMelody(r.notation);
     Check(!converted.failed, "the notation converts");
     try {
         Check(tecloria::composer::ReplayKeys(converted.keys) == r.symbols,

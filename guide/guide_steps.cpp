@@ -26,12 +26,12 @@ void ReadPresses(std::u32string_view keys, std::vector<Press>& out) {
 
 }  // namespace
 
-GuideSteps::GuideSteps(ConversionResult result) : result_(std::move(result)) {
+GuideSteps::GuideSteps(conversion::ConversionResult result) : result_(std::move(result)) {
     presses_.reserve(result_.keys.size() / 2);
     composer::Composer composer;
     const std::size_t tokens = std::min(result_.tokenKeys.size(), result_.tokens.size());
     for (std::size_t t = 0; t < tokens; ++t) {
-        const KeySpan span = result_.tokenKeys[t];
+        const conversion::KeySpan span = result_.tokenKeys[t];
         if (span.begin >= span.end || span.end > result_.keys.size()) continue;
         const std::size_t first = presses_.size();
         ReadPresses(std::u32string_view(result_.keys).substr(span.begin, span.end - span.begin),

@@ -33,7 +33,7 @@ class GuideSteps {
 public:
     GuideSteps() = default;
     // From a successful conversion, with its keys per token.
-    explicit GuideSteps(ConversionResult result);
+    explicit GuideSteps(conversion::ConversionResult result);
 
     std::size_t size() const { return steps_.size(); }
     bool empty() const { return steps_.empty(); }
@@ -59,11 +59,11 @@ public:
     // The step that enters token `token`, or size() for a token that enters nothing.
     std::size_t stepOfToken(std::size_t token) const;
     // Where token `token`'s keys lie in the key sequence.
-    KeySpan keysOfToken(std::size_t token) const { return result_.tokenKeys[token]; }
-    const KeySequence& keys() const { return result_.keys; }
+    conversion::KeySpan keysOfToken(std::size_t token) const { return result_.tokenKeys[token]; }
+    const conversion::KeySequence& keys() const { return result_.keys; }
 
 private:
-    ConversionResult result_;
+    conversion::ConversionResult result_;
     std::vector<Step> steps_;
     std::vector<Press> presses_;
     std::vector<composer::Symbol> symbols_;

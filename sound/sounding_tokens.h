@@ -13,6 +13,6 @@ namespace tecloria::sound {
 
 // From where each token's keys lie (ConversionResult::tokenKeys of a conversion that succeeded):
 // element k is the index of the token that entered symbol k.
-std::vector<std::size_t> SoundingTokens(const std::vector<KeySpan>& tokenKeys);
+std::vector<std::size_t> SoundingTokens(const std::vector<conversion::KeySpan>& tokenKeys);
 
 }  // namespace tecloria::sound

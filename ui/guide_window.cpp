@@ -397,7 +397,7 @@ void frmGuide::createControls() {
     picKeypad->setFocus(Qt::OtherFocusReason);
 }
 
-void frmGuide::setMelody(ConversionResult result) {
+void frmGuide::setMelody(conversion::ConversionResult result) {
     remarks_->setCheck(nullptr, nullptr);
     steps_ = guide::GuideSteps(std::move(result));
     check_ = guide::CheckMelody(steps_);

@@ -58,7 +58,7 @@ public:
     ~frmGuide() override;
 
     // Takes the tune of a successful conversion and starts at its first key.
-    void setMelody(ConversionResult result);
+    void setMelody(conversion::ConversionResult result);
 
     const guide::GuideSteps& steps() const { return steps_; }
     const guide::MelodyCheck& check() const { return check_; }

@@ -90,7 +90,7 @@ constexpr int kLabelGap = kLabelTop - kFrame2Top - kFrame2Height;
 
 const QString kNoSelectionMessage = QStringLiteral("No hay ningun texto seleccionado");
 // Made once, so that a Convert short of memory still has its message.
-const QString kRecognitionMessage = QString::fromUtf8(RecognitionError::kMessage);
+const QString kRecognitionMessage = QString::fromUtf8(conversion::RecognitionError::kMessage);
 
 const QString kNote = QStringLiteral(
     "Nota: la secuencia \"(2)\" significa mantener apretado el botón 2 un rato. Igual para el "
@@ -483,8 +483,8 @@ void frmmain::mnutoolsconvert_Click() { Convert(); }
 // allow, and the machine running out of memory, whether inside the conversion or while the
 // window turns texts back and forth and fills its boxes. The melody box then holds what the user
 // typed or its normalised text, never a part of either.
-std::optional<ConversionResult> frmmain::Convert() {
-    ConversionResult result;
+std::optional<conversion::ConversionResult> frmmain::Convert() {
+    conversion::ConversionResult result;
     qsizetype failedStart = -1;  // where the failing token lies in the normalised text
     qsizetype failedLength = 0;
     {
@@ -495,7 +495,7 @@ std::optional<ConversionResult> frmmain::Convert() {
             RewriteKeys(Text2, QString());
 
             const QString melody = Text1->document()->toRawText();
-            result = ConvertMelody(MelodyTextOf(melody));
+            result = conversion::ConvertMelody(MelodyTextOf(melody));
             // A conversion that ran out of memory before its tokens may lack the normalised
             // text: the melody box keeps what it holds.
             if (!result.tokens.empty()) {
@@ -544,7 +544,7 @@ std::optional<ConversionResult> frmmain::Convert() {
 }
 
 void frmmain::mnutoolslisten_Click() {
-    const std::optional<ConversionResult> result = Convert();
+    const std::optional<conversion::ConversionResult> result = Convert();
     if (!result) return;
     forgetHeardTokens();
     try {
@@ -618,7 +618,7 @@ void frmmain::forgetHeardTokens() {
 }
 
 void frmmain::mnutoolsguide_Click() {
-    std::optional<ConversionResult> result = Convert();
+    std::optional<conversion::ConversionResult> result = Convert();
     if (!result) return;
 
     // The boxes hold the conversion's texts now.
@@ -730,7 +730,7 @@ void frmmain::updateGuideSelections() {
             const TokenSpan place = guideTokens_[token];
             guideSelections1_ << Mark(Text1, place.start, place.start + place.length);
         }
-        const KeySpan keys = steps.keysOfToken(token);
+        const conversion::KeySpan keys = steps.keysOfToken(token);
         if (text2HoldsGuide_ && keys.end > keys.begin) {
             // The keys without the space after the last of them.
             guideSelections2_ << Mark(Text2, static_cast<int>(keys.begin),
@@ -837,7 +837,7 @@ void frmmain::mnueditpaste_Click() {
 // Converts, and on success puts the melody on the clipboard as RTTTL at the tempo: the symbols
 // its keys enter on the phone, which is what the phone will play.
 void frmmain::mnueditcopyrtttl_Click() {
-    const std::optional<ConversionResult> result = Convert();
+    const std::optional<conversion::ConversionResult> result = Convert();
     if (!result) return;
     QString rtttl;
     try {

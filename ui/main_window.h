@@ -45,7 +45,7 @@ public:
 
     // Does exactly what "&Convertir" does (boxes, token list, message on failure, failing token
     // selected). Returns the conversion's result on success, nothing on failure.
-    std::optional<ConversionResult> Convert();
+    std::optional<conversion::ConversionResult> Convert();
 
     // The command handlers, one per menu item; the menu items call them.
     void mnutoolsconvert_Click();

@@ -14,7 +14,7 @@
 #include "melody_symbols.h"
 #include "reference_conversion.h"
 
-namespace tecloria {
+namespace tecloria::conversion {
 namespace {
 
 using ::tecloria::composer::Composer;
@@ -79,4 +79,4 @@ TEST(ComposerProperty, EachTokensKeysEnterItsSymbol) {
 }
 
 }  // namespace
-}  // namespace tecloria
+}  // namespace tecloria::conversion

@@ -10,7 +10,7 @@
 #include "conversion_test_support.h"
 #include "reference_conversion.h"
 
-namespace tecloria {
+namespace tecloria::conversion {
 namespace {
 
 using ::tecloria::testing::Keys;
@@ -279,4 +279,4 @@ TEST(GenerateKeySequenceFailure, FirstFailureEndsTheWalk) {
 }
 
 }  // namespace
-}  // namespace tecloria
+}  // namespace tecloria::conversion

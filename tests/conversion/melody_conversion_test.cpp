@@ -7,7 +7,7 @@
 #include "conversion_test_support.h"
 #include "reference_conversion.h"
 
-namespace tecloria {
+namespace tecloria::conversion {
 namespace {
 
 using ::tecloria::testing::Keys;
@@ -106,4 +106,4 @@ TEST(ConvertMelody, EachConversionStartsAfresh) {
 }
 
 }  // namespace
-}  // namespace tecloria
+}  // namespace tecloria::conversion

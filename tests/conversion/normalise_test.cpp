@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace tecloria {
+namespace tecloria::conversion {
 namespace {
 
 struct NormaliseCase {
@@ -104,4 +104,4 @@ TEST(NormaliseMelodyText, AgreesWithRepeatedPassesOnEveryShortText) {
 }
 
 }  // namespace
-}  // namespace tecloria
+}  // namespace tecloria::conversion

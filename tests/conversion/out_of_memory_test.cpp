@@ -31,7 +31,7 @@ void* operator new(std::size_t size) {
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
-namespace tecloria {
+namespace tecloria::conversion {
 namespace {
 
 using ::tecloria::testing::PairsOf;
@@ -137,4 +137,4 @@ TEST(ConvertMelodyOutOfMemory, ShortageKeepsTheKeysOfEveryTokenBeforeTheFailingO
 }
 
 }  // namespace
-}  // namespace tecloria
+}  // namespace tecloria::conversion

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace tecloria {
+namespace tecloria::conversion {
 namespace {
 
 struct ReadCase {
@@ -130,4 +130,4 @@ TEST(ParseToken, MalformedDottedTokensFail) {
 }
 
 }  // namespace
-}  // namespace tecloria
+}  // namespace tecloria::conversion

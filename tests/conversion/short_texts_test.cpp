@@ -18,7 +18,7 @@
 #include "conversion_test_support.h"
 #include "reference_conversion.h"
 
-namespace tecloria {
+namespace tecloria::conversion {
 namespace {
 
 using ::tecloria::testing::PairsOf;
@@ -103,4 +103,4 @@ std::vector<Texts> AllShortTexts() {
 INSTANTIATE_TEST_SUITE_P(Texts, ShortTexts, ::testing::ValuesIn(AllShortTexts()));
 
 }  // namespace
-}  // namespace tecloria
+}  // namespace tecloria::conversion

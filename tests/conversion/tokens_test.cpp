@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace tecloria {
+namespace tecloria::conversion {
 namespace {
 
 struct SplitCase {
@@ -38,4 +38,4 @@ TEST(SplitTokens, Table) {
 }
 
 }  // namespace
-}  // namespace tecloria
+}  // namespace tecloria::conversion

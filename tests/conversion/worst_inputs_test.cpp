@@ -12,7 +12,7 @@
 #include "conversion_test_support.h"
 #include "reference_conversion.h"
 
-namespace tecloria {
+namespace tecloria::conversion {
 namespace {
 
 using ::tecloria::testing::Join;
@@ -422,4 +422,4 @@ TEST(WorstInputs, NonNotationCharactersAsTokensAndAroundThem) {
 }
 
 }  // namespace
-}  // namespace tecloria
+}  // namespace tecloria::conversion

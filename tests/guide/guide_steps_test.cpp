@@ -12,7 +12,7 @@ namespace tecloria::guide {
 namespace {
 
 GuideSteps StepsOf(std::u32string_view melody) {
-    ConversionResult result = ConvertMelody(melody);
+    conversion::ConversionResult result = conversion::ConvertMelody(melody);
     return GuideSteps(std::move(result));
 }
 

@@ -20,7 +20,7 @@ namespace {
 using tecloria::testing::Repeat;
 
 GuideSteps StepsOf(std::u32string_view melody) {
-    ConversionResult result = ConvertMelody(melody);
+    conversion::ConversionResult result = conversion::ConvertMelody(melody);
     EXPECT_FALSE(result.failed);
     return GuideSteps(std::move(result));
 }

@@ -56,7 +56,7 @@ TEST(RingtoneProperty, ConvertedKeysReadBackToTheMelody) {
         for (int n = 0; n < 500; ++n) {
             const std::u32string melody = generator.Melody();
             const std::vector<Symbol> symbols = SymbolsOfMelody(melody);
-            const ConversionResult converted = ConvertMelody(melody);
+            const conversion::ConversionResult converted = conversion::ConvertMelody(melody);
             ASSERT_FALSE(converted.failed);
             for (const std::u32string& keys :
                  {converted.keys, Squeezed(converted.keys, U""), Squeezed(converted.keys, U",")}) {
@@ -94,7 +94,7 @@ TEST(RingtoneProperty, WrittenRtttlReadsBackToTheMelodyAndTempo) {
 TEST(RingtoneProperty, DemoMelodiesKeysReadBackToTheirNotes) {
     for (const DemoMelody& demo : DemoMelodies()) {
         const std::u32string notes(demo.notes.begin(), demo.notes.end());  // ASCII
-        const ConversionResult converted = ConvertMelody(notes);
+        const conversion::ConversionResult converted = conversion::ConvertMelody(notes);
         ASSERT_FALSE(converted.failed);
         const Reading reading = ReadKeyCode(converted.keys);
         EXPECT_EQ(reading.notation, notes);

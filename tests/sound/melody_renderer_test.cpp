@@ -195,7 +195,7 @@ TEST(KeysToSound, ReplayedKeysSoundForTheMelodysLength) {
     ::tecloria::testing::MelodyGenerator generator(2026);
     for (int n = 0; n < 300; ++n) {
         const std::u32string melody = generator.Melody();
-        const ConversionResult result = ConvertMelody(melody);
+        const conversion::ConversionResult result = conversion::ConvertMelody(melody);
         ASSERT_FALSE(result.failed);
         const std::vector<Symbol> symbols = composer::ReplayKeys(result.keys);
         ASSERT_EQ(symbols, SymbolsOfMelody(melody));

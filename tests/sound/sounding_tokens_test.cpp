@@ -30,7 +30,7 @@ TEST(SoundingTokens, NotesAndRestsInOrderIgnoredTokensLeftOut) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(std::u32string(c.melody)));
-        const ConversionResult result = ConvertMelody(c.melody);
+        const conversion::ConversionResult result = conversion::ConvertMelody(c.melody);
         ASSERT_FALSE(result.failed);
         const std::vector<std::size_t> sounding = SoundingTokens(result.tokenKeys);
         EXPECT_EQ(sounding, c.sounding);
@@ -46,7 +46,7 @@ TEST(SoundingTokens, EachSymbolOfGeneratedMelodiesComesFromItsToken) {
     ::tecloria::testing::MelodyGenerator generator(77);
     for (int n = 0; n < 300; ++n) {
         const std::u32string melody = generator.Melody();
-        const ConversionResult result = ConvertMelody(melody);
+        const conversion::ConversionResult result = conversion::ConvertMelody(melody);
         ASSERT_FALSE(result.failed);
         const std::vector<std::size_t> sounding = SoundingTokens(result.tokenKeys);
         const std::vector<composer::Symbol> symbols = composer::ReplayKeys(result.keys);

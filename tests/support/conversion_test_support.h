@@ -32,9 +32,9 @@ inline std::u32string Keys(std::string_view readable) {
 
 // The spans of the tokens' keys as (begin, end) pairs, which tests compare and print.
 using SpanPairs = std::vector<std::pair<std::size_t, std::size_t>>;
-inline SpanPairs PairsOf(const std::vector<KeySpan>& spans) {
+inline SpanPairs PairsOf(const std::vector<conversion::KeySpan>& spans) {
     SpanPairs pairs;
-    for (const KeySpan& span : spans) pairs.emplace_back(span.begin, span.end);
+    for (const conversion::KeySpan& span : spans) pairs.emplace_back(span.begin, span.end);
     return pairs;
 }
 

@@ -158,8 +158,8 @@ void Enter(std::u32string& keys, State& state, const std::u32string& t) {
 
 }  // namespace
 
-ConversionResult ReferenceConversion(std::u32string_view melodyText) {
-    ConversionResult result;
+conversion::ConversionResult ReferenceConversion(std::u32string_view melodyText) {
+    conversion::ConversionResult result;
     result.normalisedText = Normalise(melodyText);
     result.tokens = Split(result.normalisedText);
     State state;
@@ -177,8 +177,8 @@ ConversionResult ReferenceConversion(std::u32string_view melodyText) {
     return result;
 }
 
-bool SpansCoverTheKeys(const ConversionResult& result) {
-    const std::vector<KeySpan>& spans = result.tokenKeys;
+bool SpansCoverTheKeys(const conversion::ConversionResult& result) {
+    const std::vector<conversion::KeySpan>& spans = result.tokenKeys;
     if (result.failed) {
         if (spans.empty()) return result.keys.empty() && result.failedToken == 0;
         if (spans.size() != result.failedToken + 1 || spans.size() > result.tokens.size()) {
@@ -188,7 +188,7 @@ bool SpansCoverTheKeys(const ConversionResult& result) {
         return false;
     }
     std::size_t end = 0;
-    for (const KeySpan& span : spans) {
+    for (const conversion::KeySpan& span : spans) {
         if (span.begin != end || span.end < span.begin) return false;
         end = span.end;
     }

@@ -15,12 +15,12 @@ namespace tecloria::testing {
 // Every field of the result as ConvertMelody gives it, the spans of each token's keys included,
 // for any text that leaves enough memory. Removing nested line breaks takes a pass over the text
 // per level of nesting: for texts of up to some thousands of characters, or plain melodies.
-ConversionResult ReferenceConversion(std::u32string_view melodyText);
+conversion::ConversionResult ReferenceConversion(std::u32string_view melodyText);
 
 // Whether the result's spans lie as every conversion leaves them: in order from 0, each one
 // beginning where the one before ends, the last ending at the end of the keys; one per token, or
 // when failed one per token up to and including the failing one (or none, and no keys, when
 // memory ran out before the keys were begun).
-bool SpansCoverTheKeys(const ConversionResult& result);
+bool SpansCoverTheKeys(const conversion::ConversionResult& result);
 
 }  // namespace tecloria::testing
