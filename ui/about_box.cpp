@@ -1,14 +1,14 @@
 #include <ui/about_box.h>
+#include <ui/about_box_accessible.h>
 #include <ui/build_config.h>
 #include <ui/control_names.h>
 #include <ui/focus_frame.h>
+#include <ui/stays_in_place.h>
 #include <ui/twips.h>
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QColor>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QFont>
 #include <QGuiApplication>
@@ -17,7 +17,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QMoveEvent>
 #include <QObject>
 #include <QPalette>
 #include <QPixmap>
@@ -80,38 +79,6 @@ void MakeLink(QLabel* label, const QString& address) {
     label->setMouseTracking(true);
 }
 
-// Keeps a window where it was put: Qt cannot ask the window manager to refuse a move, so the
-// window goes back to its place whenever something moves it while it is shown.
-class StaysInPlace final : public QObject {
-public:
-    StaysInPlace(QPoint home, QWidget* window) : QObject(window), home_(home) {}
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Move) return false;
-        auto* window = static_cast<QWidget*>(watched);
-        const QPoint to = static_cast<QMoveEvent*>(event)->pos();
-        if (!window->isVisible() || returning_ || to == home_) return false;
-        // A window manager that insists on its own place would answer every return with another
-        // move; after a few returns in quick succession the window stays where it was put.
-        if (!sinceLastReturn_.isValid() || sinceLastReturn_.elapsed() > 1000) returnsInARow_ = 0;
-        if (++returnsInARow_ > 3) {
-            home_ = to;
-            return false;
-        }
-        sinceLastReturn_.start();
-        returning_ = true;
-        window->setGeometry(QRect(home_, window->size()));
-        returning_ = false;
-        return false;
-    }
-
-private:
-    QPoint home_;
-    bool returning_ = false;
-    QElapsedTimer sinceLastReturn_;
-    int returnsInARow_ = 0;
-};
-
 // The name and version, what the program is for and the credits.
 QStringList CreditLines() {
     return {
@@ -130,85 +97,6 @@ QPixmap EtchedRule() {
     image.setPixel(0, 1, qRgb(255, 255, 255));
     image.setPixel(0, 2, qRgb(192, 192, 192));
     return QPixmap::fromImage(image);
-}
-
-// The box as a screen reader meets it: every control but the etched rule, which is decoration.
-class AccessibleAboutBox final : public QAccessibleWidget {
-public:
-    explicit AccessibleAboutBox(QWidget* box) : QAccessibleWidget(box, QAccessible::Dialog) {}
-
-    int childCount() const override { return static_cast<int>(shownChildren().size()); }
-    QAccessibleInterface* child(int index) const override {
-        const QList<QAccessibleInterface*> children = shownChildren();
-        return index >= 0 && index < children.size() ? children[index] : nullptr;
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override {
-        return static_cast<int>(shownChildren().indexOf(child));
-    }
-
-private:
-    QList<QAccessibleInterface*> shownChildren() const;
-};
-
-// The etched rule: reported as an invisible separator, and left out of the box's children.
-class HiddenFromReaders final : public QAccessibleWidget {
-public:
-    explicit HiddenFromReaders(QWidget* rule) : QAccessibleWidget(rule, QAccessible::Separator) {}
-
-    QAccessible::State state() const override {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.invisible = true;
-        return state;
-    }
-};
-
-QList<QAccessibleInterface*> AccessibleAboutBox::shownChildren() const {
-    QList<QAccessibleInterface*> children;
-    for (int index = 0; index < QAccessibleWidget::childCount(); ++index) {
-        QAccessibleInterface* child = QAccessibleWidget::child(index);
-        if (child != nullptr && dynamic_cast<HiddenFromReaders*>(child) == nullptr) {
-            children << child;
-        }
-    }
-    return children;
-}
-
-}  // namespace
-
-// A link as a screen reader meets it: a link, not plain text, whose one action (press) opens it
-// as a click does. It takes no focus: the box's focus stays on its button and its picture.
-class AccessibleLink final : public QAccessibleWidget {
-public:
-    explicit AccessibleLink(QWidget* link) : QAccessibleWidget(link, QAccessible::Link) {}
-
-    QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Value) return static_cast<const QLabel*>(widget())->text();
-        return QAccessibleWidget::text(kind);
-    }
-    QStringList actionNames() const override { return {pressAction()}; }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
-    void doAction(const QString& action) override {
-        if (action != pressAction() || !widget()->isEnabled()) return;
-        if (auto* box = qobject_cast<frmAbout*>(widget()->parentWidget())) box->openLink(widget());
-    }
-};
-
-namespace {
-
-QAccessibleInterface* AboutBoxAccessible(const QString& key, QObject* object) {
-    if (key == QLatin1String(frmAbout::staticMetaObject.className())) {
-        return new AccessibleAboutBox(static_cast<QWidget*>(object));
-    }
-    if (key != QLatin1String("QLabel") || qobject_cast<frmAbout*>(object->parent()) == nullptr) {
-        return nullptr;
-    }
-    auto* label = static_cast<QLabel*>(object);
-    const QString name = label->objectName();
-    if (name == QLatin1String("Label1") || name == QLatin1String("Label4")) {
-        return new AccessibleLink(label);
-    }
-    if (name == QLatin1String("Image1")) return new HiddenFromReaders(label);
-    return nullptr;
 }
 
 }  // namespace

@@ -17,31 +17,8 @@ class QPushButton;
 
 namespace tecloria {
 
+class GuideKeypad;
 class RemarkListModel;
-
-// The drawn phone keypad, 1 2 3 / 4 5 6 / 7 8 9 / * 0 #, each key with what it does in the
-// composer; the key to press now is highlighted, a long press drawn as such.
-class GuideKeypad final : public QWidget {
-    Q_OBJECT
-
-public:
-    explicit GuideKeypad(QWidget* parent = nullptr);
-
-    // The key to press now, 0 for none.
-    void setCurrent(char32_t key, bool longPress);
-    char32_t currentKey() const { return key_; }
-    bool currentIsLongPress() const { return longPress_; }
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    char32_t key_ = 0;
-    bool longPress_ = false;
-};
 
 // "Guía de teclas": leads the user through a converted tune key by key, beside the main window
 // and not modal. At the top the melody check's counts and remarks (selecting a remark shows its
@@ -87,8 +64,9 @@ public:
 signals:
     // The position moved (also when a new tune is set).
     void positionChanged();
-    // A step's last key was pressed, moving forward, while soundOnStep(): its note should sound.
-    void stepEntered(const tecloria::composer::Symbol& symbol);
+    // Step `step`'s last key was pressed, moving forward, while soundOnStep(): its note should
+    // sound.
+    void stepEntered(const tecloria::composer::Symbol& symbol, std::size_t step);
     // The user closed the guide.
     void closed();
 

@@ -1,18 +1,21 @@
 #include <composer/composer.h>
 #include <conversion/melody_conversion.h>
 #include <ringtone/ringtone.h>
-#include <sound/sounding_tokens.h>
 #include <ui/about_box.h>
+#include <ui/box_marks.h>
 #include <ui/build_config.h>
 #include <ui/control_names.h>
 #include <ui/demo_melodies.h>
 #include <ui/focus_frame.h>
+#include <ui/guide_link.h>
 #include <ui/guide_window.h>
+#include <ui/heard_token_follower.h>
 #include <ui/import_dialog.h>
 #include <ui/main_window.h>
 #include <ui/melody_player.h>
 #include <ui/text_box.h>
 #include <ui/token_list_model.h>
+#include <ui/token_places.h>
 #include <ui/twips.h>
 
 #include <QAction>
@@ -20,7 +23,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QColor>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
@@ -34,16 +36,11 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QScopeGuard>
 #include <QScreen>
-#include <QScrollBar>
-#include <QStringView>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -129,64 +126,6 @@ int HeightForLines(const QPlainTextEdit* box, int lines) {
     return static_cast<int>(std::ceil(text)) + 2 * box->frameWidth();
 }
 
-// The melody box's raw text with its lines joined by CR LF, as the conversion reads line breaks.
-// The document separates its paragraphs with U+2029 and keeps a line break typed with Shift+Enter
-// as U+2028.
-std::u32string MelodyTextOf(QString boxText) {
-    const QString lineBreak = QStringLiteral("\r\n");
-    boxText.replace(QChar::ParagraphSeparator, lineBreak);
-    boxText.replace(QChar::LineSeparator, lineBreak);
-    return boxText.toStdU32String();
-}
-
-// Scrolls a box so that the text from `start` to `end` is in view, leaving its caret where it is.
-void ShowWithoutCaret(QPlainTextEdit* box, int start, int end) {
-    QScrollBar* bar = box->verticalScrollBar();
-    const int height = box->viewport()->height();
-    const int line = std::max(1, box->fontMetrics().lineSpacing());
-    QTextCursor first(box->document());
-    first.setPosition(start);
-    QTextCursor last(box->document());
-    last.setPosition(end);
-    // The bar counts lines: a first jump by the distance in lines, then line by line.
-    for (int step = 0; step < 64; ++step) {
-        const int top = box->cursorRect(first).top();
-        const int bottom = box->cursorRect(last).bottom();
-        int lines = 0;
-        if (top < 0) {
-            lines = step == 0 ? top / line - 1 : -1;
-        } else if (bottom > height && top > 0) {
-            lines = step == 0 ? (bottom - height) / line + 1 : 1;
-        }
-        const int before = bar->value();
-        if (lines == 0) return;
-        bar->setValue(before + lines);
-        if (bar->value() == before) return;
-    }
-}
-
-// Replaces the whole text of a box as one edit, so that Ctrl+Z brings the old text back.
-void ReplaceText(QPlainTextEdit* box, const QString& text) {
-    QTextDocument* document = box->document();
-    if (document->isEmpty() && text.isEmpty()) return;
-    QTextCursor cursor(document);
-    cursor.beginEditBlock();
-    cursor.select(QTextCursor::Document);
-    cursor.insertText(text);
-    cursor.endEditBlock();
-    box->setTextCursor(cursor);
-}
-
-// Rewrites the key sequence box, its history started afresh. The keys of earlier conversions
-// are of no use to undo, and kept for it they would make the history grow with every Convert;
-// what the user does in the box afterwards can be undone as usual.
-void RewriteKeys(QPlainTextEdit* box, const QString& keys) {
-    QTextDocument* document = box->document();
-    document->setUndoRedoEnabled(false);  // drops the history and the texts it kept
-    const auto keepHistory = qScopeGuard([document] { document->setUndoRedoEnabled(true); });
-    ReplaceText(box, keys);
-}
-
 // The busy pointer, from its creation until restore() or its end. A Convert of a long melody
 // runs for a noticeable time on the window's thread, which shows no progress of its own.
 class BusyPointer {
@@ -209,14 +148,6 @@ private:
     bool shown_ = true;
 };
 
-// The selection as the clipboard should get it: paragraph and line separators become '\n'.
-QString SelectedText(const QTextCursor& cursor) {
-    QString text = cursor.selectedText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    return text;
-}
-
 QString MenuCaption(std::u16string_view title) {
     QString caption = QString::fromUtf16(title.data(), static_cast<qsizetype>(title.size()));
     return caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
@@ -233,6 +164,17 @@ frmmain::frmmain(Launcher& launcher, QWidget* parent)
     setWindowIcon(QIcon(QStringLiteral(":/icons/tecloria.png")));
     player_ = new MelodyPlayer(this);
     createControls();
+    melodyMarks_ = new BoxMarks(Text1);
+    keyMarks_ = new BoxMarks(Text2);
+    heard_ = new HeardTokenFollower(player_, Text1, melodyMarks_, this);
+    guideLink_ = new GuideLink(this, Text1, melodyMarks_, Text2, keyMarks_);
+    // "Sonido al avanzar": each entered note sounds on the player of "&Escuchar".
+    connect(guideLink_, &GuideLink::noteEntered, this,
+            [this](const composer::Symbol& symbol, std::optional<TokenPlace> place) {
+                heard_->playNote(symbol, place, tempo_);
+            });
+    guideLink_->setSoundAvailable(player_->available());
+    connect(player_, &MelodyPlayer::availableChanged, guideLink_, &GuideLink::setSoundAvailable);
     createMenus();
     placeControls();
     Form_Load();
@@ -278,7 +220,7 @@ void frmmain::createControls() {
                 QStringLiteral("Los botones del teclado que introducen la melodía en el "
                                "compositor del teléfono, separados por espacios"));
 
-    for (QPlainTextEdit* box : {Text1, Text2}) {
+    for (TextBox* box : {Text1, Text2}) {
         box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -308,15 +250,6 @@ void frmmain::createControls() {
     Label1->setTextFormat(Qt::PlainText);
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-
-    connect(Text1->document(), &QTextDocument::contentsChanged, this, [this] {
-        if (!heardTokens_.empty() || !heardSelection_.isEmpty()) forgetHeardTokens();
-    });
-    // Any change to a box's text may part it from the melody the guide follows.
-    connect(Text1->document(), &QTextDocument::contentsChanged, this,
-            [this] { text1Changed_ = true; });
-    connect(Text2->document(), &QTextDocument::contentsChanged, this,
-            [this] { text2Changed_ = true; });
 
     setTabOrder(List1, Text1);
     setTabOrder(Text1, Text2);
@@ -403,7 +336,6 @@ void frmmain::createMenus() {
     connect(player_, &MelodyPlayer::availableChanged, mnutoolslisten, &QAction::setEnabled);
     connect(player_, &MelodyPlayer::playingChanged, mnutoolsstop, &QAction::setEnabled);
     connect(mnutools, &QMenu::aboutToShow, player_, &MelodyPlayer::available);
-    connect(player_, &MelodyPlayer::heardSymbolChanged, this, &frmmain::showHeardSymbol);
 
     addLine(mnutools, QStringLiteral("line6"));
     connect(
@@ -485,41 +417,33 @@ void frmmain::mnutoolsconvert_Click() { Convert(); }
 // typed or its normalised text, never a part of either.
 std::optional<conversion::ConversionResult> frmmain::Convert() {
     conversion::ConversionResult result;
-    qsizetype failedStart = -1;  // where the failing token lies in the normalised text
-    qsizetype failedLength = 0;
+    TokenPlace failed{-1, 0};  // where the failing token lies in the normalised text, if known
     {
         std::optional<BusyPointer> busy;
         try {
             busy.emplace();
             tokens_->clear();
-            RewriteKeys(Text2, QString());
+            Text2->rewrite(QString());
 
-            const QString melody = Text1->document()->toRawText();
-            result = conversion::ConvertMelody(MelodyTextOf(melody));
+            const std::u32string melody = Text1->melodyText();
+            result = conversion::ConvertMelody(melody);
             // A conversion that ran out of memory before its tokens may lack the normalised
             // text: the melody box keeps what it holds.
             if (!result.tokens.empty()) {
                 // Both texts are made before the melody box changes.
                 const QString normalised = QString::fromStdU32String(result.normalisedText);
                 const QString keys = QString::fromStdU32String(result.keys);
-                // The normalised text's tokens are cut at every space.
                 if (result.failed && result.failedToken < result.tokens.size()) {
-                    std::size_t index = 0;
-                    for (const QStringView token : QStringView(normalised).tokenize(u' ')) {
-                        if (index++ == result.failedToken) {
-                            failedStart = token.data() - normalised.constData();
-                            failedLength = token.size();
-                            break;
-                        }
-                    }
+                    const std::vector<TokenPlace> places = TokenPlaces(normalised);
+                    if (result.failedToken < places.size()) failed = places[result.failedToken];
                 }
-                if (melody != normalised) ReplaceText(Text1, normalised);
+                if (melody != result.normalisedText) Text1->replaceText(normalised);
                 tokens_->setTokens(result.tokens);  // a copy: the caller gets the whole result
-                RewriteKeys(Text2, keys);
+                Text2->rewrite(keys);
             }
         } catch (...) {
             result.failed = true;
-            failedStart = -1;
+            failed = {-1, 0};
         }
     }  // the busy pointer goes before the message shows
     if (!result.failed) return result;
@@ -529,12 +453,11 @@ std::optional<conversion::ConversionResult> frmmain::Convert() {
     } catch (...) {  // not even the message could be had
     }
     try {
-        RewriteKeys(Text2, QString());
-        if (failedStart >= 0) {
+        Text2->rewrite(QString());
+        if (failed.start >= 0) {
             QTextCursor cursor(Text1->document());
-            cursor.setPosition(static_cast<int>(failedStart));
-            cursor.setPosition(static_cast<int>(failedStart + failedLength),
-                               QTextCursor::KeepAnchor);
+            cursor.setPosition(failed.start);
+            cursor.setPosition(failed.end(), QTextCursor::KeepAnchor);
             Text1->setTextCursor(cursor);
             Text1->ensureCursorVisible();
         }
@@ -545,43 +468,10 @@ std::optional<conversion::ConversionResult> frmmain::Convert() {
 
 void frmmain::mnutoolslisten_Click() {
     const std::optional<conversion::ConversionResult> result = Convert();
-    if (!result) return;
-    forgetHeardTokens();
-    try {
-        std::vector<composer::Symbol> symbols = composer::ReplayKeys(result->keys);
-        const std::vector<std::size_t> sounding = sound::SoundingTokens(result->tokenKeys);
-
-        // Where each symbol's token lies in the melody box, which now holds the normalised text.
-        std::vector<TokenSpan> spans;
-        if (sounding.size() == symbols.size()) {
-            const std::vector<TokenSpan> places =
-                TokenPlaces(QString::fromStdU32String(result->normalisedText));
-            spans.reserve(sounding.size());
-            for (const std::size_t token : sounding) {
-                if (token >= places.size()) break;
-                spans.push_back(places[token]);
-            }
-            if (spans.size() != sounding.size()) spans.clear();
-        }
-        if (!player_->Play(std::move(symbols), tempo_)) return;
-        heardTokens_ = std::move(spans);
-    } catch (...) {
-        // Keys the composer does not take, or no memory for the sound: nothing plays.
-        player_->Stop();
-    }
+    if (result) heard_->playMelody(*result, tempo_);
 }
 
 void frmmain::mnutoolsstop_Click() { player_->Stop(); }
-
-std::vector<frmmain::TokenSpan> frmmain::TokenPlaces(const QString& text) {
-    std::vector<TokenSpan> places;
-    places.reserve(static_cast<std::size_t>(text.count(u' ')) + 1);
-    for (const QStringView token : QStringView(text).tokenize(u' ')) {
-        places.push_back(
-            {static_cast<int>(token.data() - text.constData()), static_cast<int>(token.size())});
-    }
-    return places;
-}
 
 void frmmain::setTempo(int bpm) {
     tempo_ = composer::NearestTempo(bpm);
@@ -591,159 +481,11 @@ void frmmain::setTempo(int bpm) {
     }
 }
 
-// The token being heard is shown in the melody box as an extra selection: the user's caret,
-// selection and text stay as they are.
-void frmmain::showHeardSymbol(std::ptrdiff_t index) {
-    heardSelection_.clear();
-    if (index >= 0 && static_cast<std::size_t>(index) < heardTokens_.size()) {
-        const TokenSpan span = heardTokens_[static_cast<std::size_t>(index)];
-        QTextEdit::ExtraSelection selection;
-        selection.cursor = QTextCursor(Text1->document());
-        selection.cursor.setPosition(span.start);
-        selection.cursor.setPosition(span.start + span.length, QTextCursor::KeepAnchor);
-        selection.format.setBackground(QColor(255, 214, 102));
-        selection.format.setForeground(QColor(Qt::black));
-        heardSelection_ << selection;
-        ShowWithoutCaret(Text1, span.start, span.start + span.length);
-    }
-    refreshExtraSelections();
-}
-
-// Once the melody box changes, its tokens are no longer where they were when the melody started.
-void frmmain::forgetHeardTokens() {
-    heardTokens_.clear();
-    if (heardSelection_.isEmpty()) return;
-    heardSelection_.clear();
-    refreshExtraSelections();
-}
+frmGuide* frmmain::guide() const { return guideLink_->guide(); }
 
 void frmmain::mnutoolsguide_Click() {
     std::optional<conversion::ConversionResult> result = Convert();
-    if (!result) return;
-
-    // The boxes hold the conversion's texts now.
-    guideText1_ = Text1->document()->toRawText();
-    guideText2_ = Text2->document()->toRawText();
-    text1Changed_ = text2Changed_ = false;
-    text1HoldsGuide_ = text2HoldsGuide_ = true;
-    guideTokens_ = TokenPlaces(guideText1_);
-
-    const bool opening = guide_ == nullptr || !guide_->isVisible();
-    if (guide_ == nullptr) {
-        guide_ = new frmGuide(this);
-        connect(guide_, &frmGuide::positionChanged, this, &frmmain::updateGuideSelections);
-        connect(guide_, &frmGuide::closed, this, [this] {
-            guideOpen_ = false;
-            updateGuideSelections();
-        });
-        // "Sonido al avanzar": each entered note sounds on the player of "&Escuchar".
-        connect(guide_, &frmGuide::stepEntered, this, [this](const composer::Symbol& symbol) {
-            try {
-                player_->Play({symbol}, tempo_);
-            } catch (...) {  // no memory for the sound: the step stays silent
-            }
-        });
-        connect(player_, &MelodyPlayer::availableChanged, guide_, &frmGuide::setSoundAvailable);
-    }
-    guide_->setSoundAvailable(player_->available());
-    guide_->setMelody(std::move(*result));
-    if (opening) placeGuide();
-    guideOpen_ = true;
-    guide_->show();
-    guide_->raise();
-    guide_->activateWindow();
-    updateGuideSelections();
-}
-
-// Beside the main window, on its right where the screen has room, else on its left.
-void frmmain::placeGuide() {
-    const QRect main = frameGeometry();
-    // Its whole size, not the part of the screen adjustSize() would allow it: at a large font
-    // a squeezed guide would cut its texts.
-    QSize inner = guide_->sizeHint();
-    if (const QScreen* screen = this->screen()) {
-        inner = inner.boundedTo(screen->availableGeometry().size());
-    }
-    guide_->resize(inner);
-    // The guide's frame is not known before it is shown: take the main window's as a measure.
-    const QSize size = inner + (main.size() - geometry().size());
-    constexpr int kGap = 8;
-    int x = main.right() + 1 + kGap;
-    int y = main.top();
-    if (const QScreen* screen = this->screen()) {
-        const QRect available = screen->availableGeometry();
-        if (x + size.width() > available.right() + 1) {
-            const int left = main.left() - kGap - size.width();
-            // Where neither side has room, the side with more of it.
-            if (left >= available.left() ||
-                main.left() - available.left() > available.right() - main.right()) {
-                x = left;
-            }
-        }
-        x = std::clamp(x, available.left(),
-                       std::max(available.left(), available.right() + 1 - size.width()));
-        y = std::clamp(y, available.top(),
-                       std::max(available.top(), available.bottom() + 1 - size.height()));
-    }
-    guide_->move(x, y);
-}
-
-namespace {
-
-// A mark over [from, to) of a box, in the box's highlight colour, with the view scrolled to show
-// it; the caret and the selection stay as they are.
-QTextEdit::ExtraSelection Mark(QPlainTextEdit* box, int from, int to) {
-    // A melody is often one line of tens of thousands of characters. Placing a mark in it asks
-    // for the line's layout, which the toolkit throws away after every paint unless told to keep
-    // it: reading a whole long line again on every step would take far too long.
-    if (QTextLayout* layout = box->document()->findBlock(from).layout()) {
-        layout->setCacheEnabled(true);
-    }
-    QTextEdit::ExtraSelection mark;
-    mark.cursor = QTextCursor(box->document());
-    mark.cursor.setPosition(from);
-    mark.cursor.setPosition(to, QTextCursor::KeepAnchor);
-    QColor colour = box->palette().color(QPalette::Highlight);
-    colour.setAlpha(90);
-    mark.format.setBackground(colour);
-    ShowWithoutCaret(box, from, to);
-    return mark;
-}
-
-}  // namespace
-
-void frmmain::updateGuideSelections() {
-    guideSelections1_.clear();
-    guideSelections2_.clear();
-    if (guide_ != nullptr && guideOpen_ && !guide_->steps().empty()) {
-        const guide::GuideSteps& steps = guide_->steps();
-        const std::size_t token = steps.step(guide_->currentStep()).token;
-        if (text1Changed_) {
-            text1HoldsGuide_ = Text1->document()->toRawText() == guideText1_;
-            text1Changed_ = false;
-        }
-        if (text2Changed_) {
-            text2HoldsGuide_ = Text2->document()->toRawText() == guideText2_;
-            text2Changed_ = false;
-        }
-        if (text1HoldsGuide_ && token < guideTokens_.size()) {
-            const TokenSpan place = guideTokens_[token];
-            guideSelections1_ << Mark(Text1, place.start, place.start + place.length);
-        }
-        const conversion::KeySpan keys = steps.keysOfToken(token);
-        if (text2HoldsGuide_ && keys.end > keys.begin) {
-            // The keys without the space after the last of them.
-            guideSelections2_ << Mark(Text2, static_cast<int>(keys.begin),
-                                      static_cast<int>(keys.end - 1));
-        }
-    }
-    refreshExtraSelections();
-}
-
-// Each box's extra selections: the token being heard and the guide's marks.
-void frmmain::refreshExtraSelections() {
-    Text1->setExtraSelections(heardSelection_ + guideSelections1_);
-    Text2->setExtraSelections(guideSelections2_);
+    if (result) guideLink_->open(std::move(*result));
 }
 
 // ---- File ----
@@ -751,7 +493,7 @@ void frmmain::refreshExtraSelections() {
 void frmmain::mnumelody_Click(int Index) {
     if (Index < 0 || Index >= kDemoMelodyCount) return;
     const std::u16string_view notes = DemoMelodies()[static_cast<std::size_t>(Index)].notes;
-    ReplaceText(Text1, QString::fromUtf16(notes.data(), static_cast<qsizetype>(notes.size())));
+    Text1->replaceText(QString::fromUtf16(notes.data(), static_cast<qsizetype>(notes.size())));
 }
 
 void frmmain::closeEvent(QCloseEvent* event) {
@@ -765,7 +507,7 @@ void frmmain::mnufileimport_Click() {
     frmImport dialog(this);
     if (dialog.exec() != QDialog::Accepted) return;
     const ringtone::Reading& reading = dialog.reading();
-    ReplaceText(Text1, QString::fromStdU32String(reading.notation));
+    Text1->replaceText(QString::fromStdU32String(reading.notation));
     if (reading.tempo) setTempo(*reading.tempo);
 }
 
@@ -779,11 +521,11 @@ void frmmain::mnufileext_Click() {
 // ---- Edit ----
 
 void frmmain::mnuediterase_Click() {
-    ReplaceText(Text1, QString());  // Ctrl+Z in the melody box brings the melody back
-    RewriteKeys(Text2, QString());
+    Text1->replaceText(QString());  // Ctrl+Z in the melody box brings the melody back
+    Text2->rewrite(QString());
 }
 
-QPlainTextEdit* frmmain::focusedBox() const {
+TextBox* frmmain::focusedBox() const {
     switch (SelFocus) {
         case 1:
             return Text1;
@@ -795,43 +537,27 @@ QPlainTextEdit* frmmain::focusedBox() const {
 }
 
 void frmmain::mnueditcopy_Click() {
-    QPlainTextEdit* box = focusedBox();
-    if (box == nullptr) {
+    if (TextBox* box = focusedBox()) {
+        box->copyToClipboard();
+    } else {
         showCritical(kNoSelectionMessage);
-        return;
     }
-    // With nothing selected the clipboard gets the empty text: QPlainTextEdit::copy() would do
-    // nothing at all then and leave the clipboard as it was.
-    QGuiApplication::clipboard()->setText(SelectedText(box->textCursor()), QClipboard::Clipboard);
 }
 
 void frmmain::mnueditcut_Click() {
-    QPlainTextEdit* box = focusedBox();
-    if (box == nullptr) {
+    if (TextBox* box = focusedBox()) {
+        box->cutToClipboard();
+    } else {
         showCritical(kNoSelectionMessage);
-        return;
     }
-    // As with Copy, nothing selected puts the empty text on the clipboard, which
-    // QPlainTextEdit::cut() would leave alone.
-    QTextCursor cursor = box->textCursor();
-    QGuiApplication::clipboard()->setText(SelectedText(cursor), QClipboard::Clipboard);
-    cursor.removeSelectedText();
-    box->setTextCursor(cursor);
 }
 
 void frmmain::mnueditpaste_Click() {
-    QPlainTextEdit* box = focusedBox();
-    if (box == nullptr) {
+    if (TextBox* box = focusedBox()) {
+        box->pasteFromClipboard();
+    } else {
         showCritical(kNoSelectionMessage);
-        return;
     }
-    const QString text = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
-    QTextCursor cursor = box->textCursor();
-    cursor.beginEditBlock();
-    cursor.insertText(text);  // replaces the selection, if there is one
-    cursor.endEditBlock();
-    box->setTextCursor(cursor);
-    box->ensureCursorVisible();
 }
 
 // Converts, and on success puts the melody on the clipboard as RTTTL at the tempo: the symbols

@@ -4,26 +4,24 @@
 #include <conversion/melody_conversion.h>
 #include <ui/launcher.h>
 
-#include <QList>
 #include <QMainWindow>
 #include <QString>
-#include <QTextEdit>
-#include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 class QAction;
 class QActionGroup;
 class QGroupBox;
 class QLabel;
 class QListView;
-class QMenu;
-class QPlainTextEdit;
 
 namespace tecloria {
 
+class BoxMarks;
+class GuideLink;
+class HeardTokenFollower;
 class MelodyPlayer;
+class TextBox;
 class TokenListModel;
 class frmGuide;
 
@@ -41,7 +39,7 @@ public:
     std::uint8_t selFocus() const { return SelFocus; }
 
     // The key guide, once "&Guía paso a paso..." has opened it; nullptr before.
-    frmGuide* guide() const { return guide_; }
+    frmGuide* guide() const;
 
     // Does exactly what "&Convertir" does (boxes, token list, message on failure, failing token
     // selected). Returns the conversion's result on success, nothing on failure.
@@ -73,61 +71,37 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Marks the guide's current token in the melody box and its keys in the key box.
-    void updateGuideSelections();
-    void placeGuide();
-
     void Form_Load();
     void createControls();
     void createMenus();
     void placeControls();
-    QPlainTextEdit* focusedBox() const;
+    TextBox* focusedBox() const;
     void showCritical(const QString& text);
-    void showHeardSymbol(std::ptrdiff_t index);
-    void forgetHeardTokens();
-    // Gives each text box the extra selections of every source (the token being heard ...).
-    void refreshExtraSelections();
 
     Launcher* launcher_;
     std::uint8_t SelFocus = 0;
 
     QGroupBox* Frame1 = nullptr;
-    QPlainTextEdit* Text1 = nullptr;
+    TextBox* Text1 = nullptr;
     QGroupBox* Frame2 = nullptr;
-    QPlainTextEdit* Text2 = nullptr;
+    TextBox* Text2 = nullptr;
     QListView* List1 = nullptr;
     TokenListModel* tokens_ = nullptr;
     QLabel* Label1 = nullptr;
 
-    // "&Escuchar": the player, the tempo, and where in Text1 the token of each symbol lies while
-    // a melody plays (empty once the text has changed).
-    struct TokenSpan {
-        int start = 0;
-        int length = 0;
-    };
-    // Where each token of a box's text lies: the tokens are the text cut at every space.
-    static std::vector<TokenSpan> TokenPlaces(const QString& text);
-    MelodyPlayer* player_ = nullptr;
-    int tempo_ = composer::kDefaultTempo;
+    // "&Escuchar" and "&Detener", and the tempo they, the guide and "Copiar como &tono RTTTL"
+    // share: one of the "&Tempo" choices.
     QAction* mnutoolslisten = nullptr;
     QAction* mnutoolsstop = nullptr;
     QActionGroup* tempoChoices_ = nullptr;
-    std::vector<TokenSpan> heardTokens_;
-    QList<QTextEdit::ExtraSelection> heardSelection_;  // in Text1
+    int tempo_ = composer::kDefaultTempo;
 
-    frmGuide* guide_ = nullptr;
-    bool guideOpen_ = false;
-    // What the boxes held when the guide took its melody, and where each token starts in the
-    // melody box; the marks are drawn only while a box still holds that text.
-    QString guideText1_;
-    QString guideText2_;
-    std::vector<TokenSpan> guideTokens_;
-    bool text1Changed_ = false;
-    bool text2Changed_ = false;
-    bool text1HoldsGuide_ = false;
-    bool text2HoldsGuide_ = false;
-    QList<QTextEdit::ExtraSelection> guideSelections1_;
-    QList<QTextEdit::ExtraSelection> guideSelections2_;
+    // The features the menu items hand off to.
+    MelodyPlayer* player_ = nullptr;
+    BoxMarks* melodyMarks_ = nullptr;  // on Text1
+    BoxMarks* keyMarks_ = nullptr;     // on Text2
+    HeardTokenFollower* heard_ = nullptr;
+    GuideLink* guideLink_ = nullptr;
 };
 
 }  // namespace tecloria

@@ -5,11 +5,99 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMimeData>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
 
 namespace tecloria {
 
 TextBox::TextBox(QWidget* parent) : QPlainTextEdit(parent) {}
+
+// The document separates its paragraphs with U+2029 and keeps a line break typed with
+// Shift+Enter as U+2028.
+std::u32string TextBox::melodyText() const {
+    QString text = document()->toRawText();
+    const QString lineBreak = QStringLiteral("\r\n");
+    text.replace(QChar::ParagraphSeparator, lineBreak);
+    text.replace(QChar::LineSeparator, lineBreak);
+    return text.toStdU32String();
+}
+
+QString TextBox::selectedText() const {
+    QString text = textCursor().selectedText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+void TextBox::replaceText(const QString& text) {
+    QTextDocument* document = this->document();
+    if (document->isEmpty() && text.isEmpty()) return;
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(text);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+}
+
+void TextBox::rewrite(const QString& text) {
+    QTextDocument* document = this->document();
+    document->setUndoRedoEnabled(false);  // drops the history and the texts it kept
+    const auto keepHistory = qScopeGuard([document] { document->setUndoRedoEnabled(true); });
+    replaceText(text);
+}
+
+void TextBox::insertText(const QString& text) {
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    cursor.insertText(text);  // replaces the selection, if there is one
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+void TextBox::copyToClipboard() const {
+    QGuiApplication::clipboard()->setText(selectedText(), QClipboard::Clipboard);
+}
+
+void TextBox::cutToClipboard() {
+    copyToClipboard();
+    QTextCursor cursor = textCursor();
+    cursor.removeSelectedText();
+    setTextCursor(cursor);
+}
+
+void TextBox::pasteFromClipboard() {
+    insertText(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
+}
+
+void TextBox::showWithoutCaret(int start, int end) {
+    QScrollBar* bar = verticalScrollBar();
+    const int height = viewport()->height();
+    const int line = std::max(1, fontMetrics().lineSpacing());
+    QTextCursor first(document());
+    first.setPosition(start);
+    QTextCursor last(document());
+    last.setPosition(end);
+    // The bar counts lines: a first jump by the distance in lines, then line by line.
+    for (int step = 0; step < 64; ++step) {
+        const int top = cursorRect(first).top();
+        const int bottom = cursorRect(last).bottom();
+        int lines = 0;
+        if (top < 0) {
+            lines = step == 0 ? top / line - 1 : -1;
+        } else if (bottom > height && top > 0) {
+            lines = step == 0 ? (bottom - height) / line + 1 : 1;
+        }
+        const int before = bar->value();
+        if (lines == 0) return;
+        bar->setValue(before + lines);
+        if (bar->value() == before) return;
+    }
+}
 
 bool TextBox::canInsertFromMimeData(const QMimeData* source) const {
     return source != nullptr && source->hasText();
@@ -17,13 +105,7 @@ bool TextBox::canInsertFromMimeData(const QMimeData* source) const {
 
 void TextBox::insertFromMimeData(const QMimeData* source) {
     if (isReadOnly()) return;
-    const QString text = source != nullptr && source->hasText() ? source->text() : QString();
-    QTextCursor cursor = textCursor();
-    cursor.beginEditBlock();
-    cursor.insertText(text);  // replaces the selection, if there is one
-    cursor.endEditBlock();
-    setTextCursor(cursor);
-    ensureCursorVisible();
+    insertText(source != nullptr && source->hasText() ? source->text() : QString());
 }
 
 void TextBox::keyPressEvent(QKeyEvent* event) {

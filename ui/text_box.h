@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QString>
+#include <string>
 
 class QMimeData;
 
 namespace tecloria {
 
-// The window's plain text boxes (`Text1`, `Text2`). They take only text, from every way in: the
-// paste keys, a middle click (the X selection), a drop and the box's own context menu.
+// The windows' plain text boxes (`Text1`, `Text2` ...), with the operations the commands need
+// on them. They take only text, from every way in: the paste keys, a middle click (the X
+// selection), a drop and the box's own context menu.
 //
 // Qt's own reading of pasted data crashes on a data object without any format, which is what
 // the clipboard and the X selection hand over while no program owns them. These boxes read the
@@ -17,6 +20,29 @@ namespace tecloria {
 class TextBox : public QPlainTextEdit {
 public:
     explicit TextBox(QWidget* parent = nullptr);
+
+    // The box's text with its lines joined by CR LF, as the conversion reads line breaks.
+    std::u32string melodyText() const;
+    // The selection as the clipboard should get it: line breaks as '\n'.
+    QString selectedText() const;
+
+    // Replaces the whole text as one edit, so that Ctrl+Z brings the old text back.
+    void replaceText(const QString& text);
+    // Replaces the whole text with the history started afresh: for a box the program fills, whose
+    // earlier texts are of no use to undo and would make the history grow with every fill.
+    void rewrite(const QString& text);
+    // Types `text` over the selection (or at the caret) as one edit, and shows the caret.
+    void insertText(const QString& text);
+
+    // The edit commands on the system clipboard. With nothing selected, copying and cutting put
+    // the empty text there (QPlainTextEdit::copy() would leave the clipboard as it was); pasting
+    // a clipboard without text deletes the selection.
+    void copyToClipboard() const;
+    void cutToClipboard();
+    void pasteFromClipboard();
+
+    // Scrolls so that the text from `start` to `end` is in view, leaving the caret where it is.
+    void showWithoutCaret(int start, int end);
 
 protected:
     bool canInsertFromMimeData(const QMimeData* source) const override;
