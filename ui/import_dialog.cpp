@@ -167,18 +167,18 @@ void frmImport::Text1_Change() {
         row->setFlags(Qt::ItemIsEnabled);
     }
     cmdOK->setEnabled(!reading_.symbols.empty());
-    FitSummary();
+    fitSummary();
 }
 
 void frmImport::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    FitSummary();
+    fitSummary();
 }
 
 // A layout gives a wrapping label the height of its usual width, not of the width it gets: the
 // summary asks for the lines it takes at its present width, so that a large font or a long name
 // never cuts it.
-void frmImport::FitSummary() {
+void frmImport::fitSummary() {
     const int needed = Label2->heightForWidth(Label2->width());
     if (needed > 0 && needed != Label2->minimumHeight()) Label2->setMinimumHeight(needed);
 }

@@ -32,7 +32,7 @@ protected:
 
 private:
     void createControls();
-    void FitSummary();
+    void fitSummary();
     void Form_Load();
     void Text1_Change();
     void List1_Click();

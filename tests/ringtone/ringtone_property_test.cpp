@@ -5,7 +5,6 @@
 #include <conversion/melody_conversion.h>
 #include <gtest/gtest.h>
 #include <ringtone/ringtone.h>
-#include <ui/demo_melodies.h>
 
 #include <random>
 #include <string>
@@ -88,18 +87,6 @@ TEST(RingtoneProperty, WrittenRtttlReadsBackToTheMelodyAndTempo) {
             ASSERT_EQ(reading.name, U"Tecloria");
             ASSERT_TRUE(OnlyUnavoidableRemarks(reading)) << ::testing::PrintToString(rtttl);
         }
-    }
-}
-
-TEST(RingtoneProperty, DemoMelodiesKeysReadBackToTheirNotes) {
-    for (const DemoMelody& demo : DemoMelodies()) {
-        const std::u32string notes(demo.notes.begin(), demo.notes.end());  // ASCII
-        const conversion::ConversionResult converted = conversion::ConvertMelody(notes);
-        ASSERT_FALSE(converted.failed);
-        const Reading reading = ReadKeyCode(converted.keys);
-        EXPECT_EQ(reading.notation, notes);
-        EXPECT_TRUE(OnlyUnavoidableRemarks(reading));
-        EXPECT_EQ(ReadRtttl(WriteRtttl(reading.symbols, U"Demo", 125)).notation, notes);
     }
 }
 

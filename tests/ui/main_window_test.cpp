@@ -27,6 +27,7 @@
 #include "window_test_support.h"
 
 #include <composer/composer.h>
+#include <ringtone/ringtone.h>
 #include <melody_symbols.h>
 
 using namespace tecloria;
@@ -533,6 +534,15 @@ private slots:
         QVERIFY2(symbols.size() >= 15 && symbols.size() <= 40,
                  qPrintable(QString::number(symbols.size())));
         QVERIFY(composer::ReplayKeys(keys.toStdU32String()) == symbols);
+
+        // Its keys read back as a key code to the same notes, and so do they through RTTTL.
+        const ringtone::Reading reading = ringtone::ReadKeyCode(keys.toStdU32String());
+        QCOMPARE(QString::fromStdU32String(reading.notation), notes);
+        QVERIFY(reading.remarks.empty());
+        QCOMPARE(QString::fromStdU32String(
+                     ringtone::ReadRtttl(ringtone::WriteRtttl(reading.symbols, U"Demo", 125))
+                         .notation),
+                 notes);
     }
 
     void demoMelodiesUseTheWholeNotation() {
