@@ -131,7 +131,7 @@ std::string DisplayText(const GuideSteps& steps, std::size_t i) {
                " notas y silencios";
     }
     const composer::Symbol& symbol = steps.symbol(i);
-    if (symbol.rest) return "Silencio " + std::to_string(symbol.duration);
+    if (symbol.rest) return composer::ToNotation(symbol);  // "8-", as the step calls it
     if (symbol.sharp && (symbol.letter == U'e' || symbol.letter == U'b')) {
         composer::Symbol plain = symbol;
         plain.sharp = false;

@@ -37,6 +37,9 @@ public:
     // Whether the guide may offer to sound each entered note.
     void setSoundAvailable(bool available);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     // A step was entered with "Sonido al avanzar" on: its note should sound. `place` is where
     // its token lies in the melody box, if the box still holds the guide's melody.
@@ -57,6 +60,7 @@ private:
     BoxMarks* keyMarks_;
     frmGuide* guide_ = nullptr;
     bool open_ = false;
+    bool placing_ = false;
     bool soundAvailable_ = false;
 
     // What the boxes held when the guide took its melody, and where each token lies in the

@@ -199,8 +199,6 @@ void frmGuide::createControls() {
     whole->addWidget(scroll);
 
     const QFontMetrics metrics(font());
-    // Room for three remarks of two lines each.
-    lstRemarks->setFixedHeight(metrics.lineSpacing() * 6 + 2 * lstRemarks->frameWidth() + 6);
     // Wide enough for the title of a step of a tune the phone holds.
     fraStep->setMinimumWidth(QFontMetrics(lblStep->font())
                                  .horizontalAdvance(QStringLiteral("Silencio 50 de 50: 16.#f2")) +
@@ -227,6 +225,11 @@ void frmGuide::setMelody(conversion::ConversionResult result) {
                                   : QStringLiteral("A&visos (%1); elija uno para ver su paso:")
                                         .arg(check_.remarks.size()));
     lstRemarks->setVisible(!noRemarks);
+    // Room for up to three remarks of two lines each: as many as there are, the rest scroll.
+    const int shownRemarks = static_cast<int>(std::min<std::size_t>(check_.remarks.size(), 3));
+    lstRemarks->setFixedHeight(QFontMetrics(lstRemarks->font()).lineSpacing() * 2 *
+                                   std::max(shownRemarks, 1) +
+                               2 * lstRemarks->frameWidth() + 6);
 
     prgTune->setRange(0, static_cast<int>(std::max<std::size_t>(steps_.pressCount(), 1)));
     prgTune->setFormat(steps_.pressCount() == 0 ? QStringLiteral("Ninguna tecla")

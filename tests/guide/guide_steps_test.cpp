@@ -37,10 +37,10 @@ TEST(GuideSteps, OneStepPerNoteOrRestWithItsKeysAndWhatThePhoneShows) {
     const GuideSteps steps = StepsOf(U"8#f2 4- \r\n 16.#c1 8c18d1 4.e3 32- 8#b1");
     const StepCase expected[] = {
         {0, "Nota 1 de 6: 8#f2", "4 8 * #", "8#f2"},
-        {1, "Silencio 2 de 6: 4-", "0 9", "Silencio 4"},
+        {1, "Silencio 2 de 6: 4-", "0 9", "4-"},
         {3, "Nota 3 de 6: 16.#c1", "(1) 8 * * #", "16.#c1"},
         {5, "Nota 4 de 6: 4.e3", "(3) 9 9 * *", "4.e3"},
-        {6, "Silencio 5 de 6: 32-", "0 8 8 8", "Silencio 32"},
+        {6, "Silencio 5 de 6: 32-", "0 8 8 8", "32-"},
         // the composer has no b sharp
         {7, "Nota 6 de 6: 8#b1", "7 8 * #", "8#b1 (suena como 8b1)"},
     };

@@ -6,12 +6,15 @@
 #include <ui/main_window.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
+#include <QFont>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 #include <QTextCursor>
@@ -105,6 +108,64 @@ private slots:
         QVERIFY(QApplication::activeModalWidget() == nullptr);
         QVERIFY(guide.frameGeometry().left() > window().frameGeometry().right());
         QVERIFY(!guide.frameGeometry().intersects(window().frameGeometry()));
+    }
+
+    // Wherever the main window stands and whatever the font, the guide never covers it, and both
+    // stay on the screen: the guide goes on a side with room, the main window moves over to make
+    // room, or the guide takes the room there is and scrolls. (The screens this runs on differ:
+    // the offscreen one is 800 x 600, the X servers 1280 x 1024 and 1024 x 600.)
+    void neverCoversTheMainWindow_data() {
+        QTest::addColumn<int>("points");
+        QTest::addColumn<QString>("where");
+        for (const int points : {9, 12, 16, 20}) {
+            for (const char* where : {"centre", "left", "right", "top", "bottom right"}) {
+                QTest::addRow("%d pt, %s", points, where) << points << QString::fromLatin1(where);
+            }
+        }
+    }
+
+    void neverCoversTheMainWindow() {
+        QFETCH(int, points);
+        QFETCH(QString, where);
+        const QFont before = QApplication::font();
+        QFont font = before;
+        font.setPointSize(points);
+        QApplication::setFont(font);
+        const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
+        window_ = ShowWindow(launcher_);  // made at this font
+        QVERIFY(window_ != nullptr);
+
+        const QRect available = window().screen()->availableGeometry();
+        const QSize size = window().frameGeometry().size();
+        QPoint at = available.center() - QPoint(size.width() / 2, size.height() / 2);
+        if (where.contains(QLatin1String("left"))) at.setX(available.left());
+        if (where.contains(QLatin1String("right"))) at.setX(available.right() + 1 - size.width());
+        if (where.contains(QLatin1String("top"))) at.setY(available.top());
+        if (where.contains(QLatin1String("bottom"))) {
+            at.setY(available.bottom() + 1 - size.height());
+        }
+        window().move(at);
+        QTRY_COMPARE(window().frameGeometry().topLeft(), at);
+
+        frmGuide& guide = openGuide(QStringLiteral("8c1 4- 8#d2 4.e2 16.#f3 32-"));
+        QVERIFY(QTest::qWaitForWindowExposed(&guide));
+        QTest::qWait(50);  // the window system's own moves, if any
+        const QRect main = window().frameGeometry();
+        const QRect beside = guide.frameGeometry();
+        QVERIFY2(!main.intersects(beside),
+                 qPrintable(QStringLiteral("main %1,%2 %3x%4, guide %5,%6 %7x%8")
+                                .arg(main.x())
+                                .arg(main.y())
+                                .arg(main.width())
+                                .arg(main.height())
+                                .arg(beside.x())
+                                .arg(beside.y())
+                                .arg(beside.width())
+                                .arg(beside.height())));
+        QVERIFY(available.contains(main));
+        QVERIFY(available.contains(beside));
+        // The marks it exists to show are in view.
+        QCOMPARE(MarkedIn(window(), "Text1"), QStringList{"8c1"});
     }
 
     void stepsForwardAndBackByButtonAndByKey() {
@@ -227,6 +288,31 @@ private slots:
         QCOMPARE(LabelText(guide, "lblStep"), QStringLiteral("Nota 2 de 3: 8#e2"));
         QCOMPARE(guide.position(), guide.steps().step(1).firstPress);
         QCOMPARE(guide.focusWidget(), Control<GuideKeypad>(guide, "picKeypad"));
+    }
+
+    // The remark list is as tall as the remarks it holds, up to three of them: no empty rows.
+    void theRemarkListHoldsWhatItShows_data() {
+        QTest::addColumn<QString>("melody");
+        QTest::addColumn<int>("remarks");
+        QTest::addRow("one") << QStringLiteral("8c1 8#e1") << 1;
+        QTest::addRow("two") << QStringLiteral("8#e1 8#b1") << 2;
+        QTest::addRow("four") << QStringLiteral("8#e1 8#b1 8#e2 8#b2") << 4;
+    }
+
+    void theRemarkListHoldsWhatItShows() {
+        QFETCH(QString, melody);
+        QFETCH(int, remarks);
+        frmGuide& guide = openGuide(melody);
+        auto* list = Control<QListView>(guide, "lstRemarks");
+        QCOMPARE(list->model()->rowCount(), remarks);
+        const int line = list->fontMetrics().lineSpacing();
+        const int inside = list->height() - 2 * list->frameWidth();
+        QVERIFY2(inside >= 2 * line * std::min(remarks, 3) &&
+                     inside < 2 * line * std::min(remarks, 3) + line,
+                 qPrintable(QStringLiteral("%1 px inside for %2 remarks of %3 px lines")
+                                .arg(inside)
+                                .arg(remarks)
+                                .arg(line)));
     }
 
     void theCommandAgainRefreshesTheGuide() {

@@ -27,8 +27,8 @@
 #include "window_test_support.h"
 
 #include <composer/composer.h>
-#include <ringtone/ringtone.h>
 #include <melody_symbols.h>
+#include <ringtone/ringtone.h>
 
 using namespace tecloria;
 using namespace tecloria::testing;
@@ -539,10 +539,10 @@ private slots:
         const ringtone::Reading reading = ringtone::ReadKeyCode(keys.toStdU32String());
         QCOMPARE(QString::fromStdU32String(reading.notation), notes);
         QVERIFY(reading.remarks.empty());
-        QCOMPARE(QString::fromStdU32String(
-                     ringtone::ReadRtttl(ringtone::WriteRtttl(reading.symbols, U"Demo", 125))
-                         .notation),
-                 notes);
+        QCOMPARE(
+            QString::fromStdU32String(
+                ringtone::ReadRtttl(ringtone::WriteRtttl(reading.symbols, U"Demo", 125)).notation),
+            notes);
     }
 
     void demoMelodiesUseTheWholeNotation() {
