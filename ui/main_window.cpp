@@ -13,6 +13,7 @@
 #include <ui/import_dialog.h>
 #include <ui/main_window.h>
 #include <ui/melody_player.h>
+#include <ui/menu_bar_access_keys.h>
 #include <ui/text_box.h>
 #include <ui/token_list_model.h>
 #include <ui/token_places.h>
@@ -349,6 +350,8 @@ void frmmain::createMenus() {
     addLine(mnuhelp, QStringLiteral("line3"));
     connect(addItem(mnuhelp, QStringLiteral("mnuhelpabout"), QStringLiteral("&Acerca de...")),
             &QAction::triggered, this, &frmmain::mnuhelpabout_Click);
+
+    new MenuBarAccessKeys(bar);  // "&Archivo" and "&Ayuda" share their access key
 }
 
 // Places every control at its planned position. Where the toolkit's font needs more room than

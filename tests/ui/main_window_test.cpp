@@ -129,6 +129,39 @@ private slots:
         QCOMPARE(names, (QStringList{"mnufile", "mnuedit", "mnutools", "mnuhelp"}));
     }
 
+    // "&Archivo" and "&Ayuda" share A: from a closed menu bar Alt+A opens Archivo every time, so
+    // Alt+A, S always quits; with a menu open, A again moves on to Ayuda, and there A is its own
+    // "&Acerca de...".
+    void altAOpensArchivoEveryTimeAndAAgainMovesOnToAyuda() {
+        auto* file = Control<QMenu>(window(), "mnufile");
+        auto* help = Control<QMenu>(window(), "mnuhelp");
+        const auto press = [&](QWidget* to, Qt::KeyboardModifiers modifiers) {
+            if (OnRealXServer()) {
+                QVERIFY(Xdotool({QStringLiteral("key"), modifiers & Qt::AltModifier
+                                                            ? QStringLiteral("alt+a")
+                                                            : QStringLiteral("a")}));
+            } else {
+                QTest::keyClick(to, Qt::Key_A, modifiers);
+            }
+        };
+        for (int round = 0; round < 3; ++round) {
+            press(&window(), Qt::AltModifier);
+            QTRY_VERIFY(file->isVisible());
+            QVERIFY(!help->isVisible());
+            file->close();
+            window().menuBar()->setActiveAction(nullptr);
+            QTRY_VERIFY(!file->isVisible());
+            QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+        }
+        press(&window(), Qt::AltModifier);
+        QTRY_VERIFY(file->isVisible());
+        press(file, Qt::NoModifier);
+        QTRY_VERIFY(help->isVisible());
+        QVERIFY(!file->isVisible());
+        help->close();
+        QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+    }
+
     void menuItemsHaveTheirCaptions_data() {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("caption");
