@@ -1,11 +1,28 @@
 #include <composer/text.h>
 
+#include <cstdio>
+
 namespace tecloria::composer {
 namespace {
 
+// Characters a text cannot show as they stand: controls, the format characters and separators
+// that take no room, surrogates, non-characters and values beyond Unicode. A font draws them as
+// nothing, or as an empty box that says nothing of what is there.
+bool Invisible(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0xAD || (c >= 0x200B && c <= 0x200F) ||
+           (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF ||
+           (c >= 0xD800 && c <= 0xDFFF) || (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE ||
+           c > 0x10FFFF;
+}
+
 void AppendUtf8(std::string& out, char32_t c) {
-    const bool shown = c >= 0x20 && c != 0x7F && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
-    if (!shown) c = 0xFFFD;
+    if (Invisible(c)) {
+        // Named by its code instead: "[U+0000]".
+        char name[16];
+        std::snprintf(name, sizeof name, "[U+%04X]", static_cast<unsigned>(c));
+        out += name;
+        return;
+    }
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {

@@ -50,7 +50,9 @@ std::string Summary(const Reading& reading) {
     if (reading.name.empty()) {
         text += "sin nombre";
     } else {
-        text += "«" + ToUtf8(reading.name) + "»";
+        // A name of hundreds of letters would make the line as wide as itself.
+        constexpr std::size_t kLongestName = 40;
+        text += "«" + composer::Excerpt(reading.name, kLongestName) + "»";
     }
     return text + ", " + std::to_string(reading.beatsPerMinute) + " ppm, " +
            Count(reading.symbols.size());

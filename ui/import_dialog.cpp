@@ -14,8 +14,10 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextCursor>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -122,7 +124,22 @@ void frmImport::createControls() {
     layout->addWidget(Label4);
     layout->addWidget(List1, 2);
     layout->addLayout(buttons);
-    resize(Px(8400), Px(7200));
+
+    // Each box shows whole lines, at least two, whatever the font.
+    for (QAbstractScrollArea* box :
+         {static_cast<QAbstractScrollArea*>(Text1), static_cast<QAbstractScrollArea*>(Text2),
+          static_cast<QAbstractScrollArea*>(List1)}) {
+        box->setMinimumHeight(2 * box->fontMetrics().lineSpacing() + 2 * box->frameWidth() + 8);
+    }
+    // The planned size at the default font (lines 14 pixels apart), larger with a larger font;
+    // never larger than the screen.
+    const double scale = std::max(1.0, fontMetrics().lineSpacing() / 14.0);
+    QSize size(static_cast<int>(Px(8400) * scale), static_cast<int>(Px(7200) * scale));
+    if (const QScreen* screen = this->screen()) {
+        // Room for a window frame around it, as the main window's own frame is.
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
+    }
+    resize(size);
 
     connect(Text1, &QPlainTextEdit::textChanged, this, &frmImport::Text1_Change);
     connect(List1, &QListWidget::itemSelectionChanged, this, &frmImport::List1_Click);
@@ -134,11 +151,13 @@ void frmImport::createControls() {
 // all, not even an empty text, when no program owns it.
 void frmImport::Form_Load() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    bool pasted = false;
     if (data != nullptr && data->hasText()) {
         const QString text = data->text();
-        if (ringtone::ReadsAsRingtone(text.toStdU32String())) Text1->setPlainText(text);
+        pasted = !text.isEmpty() && ringtone::ReadsAsRingtone(text.toStdU32String());
+        if (pasted) Text1->setPlainText(text);  // read by the box's change handler
     }
-    Text1_Change();
+    if (!pasted) Text1_Change();  // the hint
     Text1->setFocus(Qt::OtherFocusReason);
     Text1->selectAll();
 }
@@ -176,10 +195,13 @@ void frmImport::resizeEvent(QResizeEvent* event) {
 }
 
 // A layout gives a wrapping label the height of its usual width, not of the width it gets: the
-// summary asks for the lines it takes at its present width, so that a large font or a long name
-// never cuts it.
+// summary asks for the lines it takes at the width the layout gives it (the dialog's less its
+// margins: it may not have been laid out at this width yet), so that a large font or a long name
+// never cuts it, and a narrower width it had before leaves no empty band.
 void frmImport::fitSummary() {
-    const int needed = Label2->heightForWidth(Label2->width());
+    const QMargins margins = layout()->contentsMargins();
+    const int width = contentsRect().width() - margins.left() - margins.right();
+    const int needed = Label2->heightForWidth(width);
     if (needed > 0 && needed != Label2->minimumHeight()) Label2->setMinimumHeight(needed);
 }
 

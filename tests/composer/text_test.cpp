@@ -20,15 +20,19 @@ TEST(ToUtf8, EncodesWhatCanBeShownAndMarksTheRest) {
          "a \xC2\xAB\xC3\xB1\xC2\xBB"},
         {U"\u20AC", "\xE2\x82\xAC"},
         {U"\U0001F3B5", "\xF0\x9F\x8E\xB5"},
-        // A line break inside a token, a tab, DEL: not shown as they stand.
-        {U"8c1\n8d1",
-         "8c1\xEF\xBF\xBD"
-         "8d1"},
-        {U"\t\x7F", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        // A line break inside a token, a tab, DEL, NUL, a C1 control, a zero-width space, the
+        // byte order mark: not shown as they stand, but named so that a reader sees them.
+        {U"8c1\n8d1", "8c1[U+000A]8d1"},
+        {U"\t\x7F", "[U+0009][U+007F]"},
+        {std::u32string_view(U"a\0b", 3), "a[U+0000]b"},
+        {U"\u0085\u200B\uFEFF", "[U+0085][U+200B][U+FEFF]"},
+        // The replacement character is seen, and kept.
+        {U"\uFFFD", "\xEF\xBF\xBD"},
     };
     for (const auto& c : cases) EXPECT_EQ(ToUtf8(c.text), c.utf8);
-    EXPECT_EQ(ToUtf8(std::u32string(1, char32_t{0xD800})), "\xEF\xBF\xBD");  // a surrogate
-    EXPECT_EQ(ToUtf8(std::u32string(1, char32_t{0x110000})), "\xEF\xBF\xBD");
+    EXPECT_EQ(ToUtf8(std::u32string(1, char32_t{0xD800})), "[U+D800]");  // a surrogate
+    EXPECT_EQ(ToUtf8(std::u32string(1, char32_t{0x110000})), "[U+110000]");
+    EXPECT_EQ(ToUtf8(std::u32string(1, char32_t{0xFFFF})), "[U+FFFF]");
 }
 
 TEST(Excerpt, CutsLongPiecesWithAnEllipsis) {

@@ -22,9 +22,10 @@ TEST(Quote, ShortAndPrintable) {
         {U"ñ€\U0001F3B5", "ñ€\U0001F3B5"},
         {U"123456789012", "123456789012"},
         {U"1234567890123", "123456789012…"},
-        // Controls, surrogates and values beyond Unicode cannot be shown as they are.
-        {U"a\tb\x7F", "a\uFFFDb\uFFFD"},
-        {std::u32string_view(U"\xD800\x110000", 2), "\uFFFD\uFFFD"},
+        // Controls, surrogates and values beyond Unicode cannot be shown as they are: named.
+        {U"a\tb\x7F", "a[U+0009]b[U+007F]"},
+        {std::u32string_view(U"\xD800\x110000", 2), "[U+D800][U+110000]"},
+        {std::u32string_view(U"8c\0", 3), "8c[U+0000]"},
     };
     for (const Case& c : cases) EXPECT_EQ(Quote(c.piece), c.quoted);
 }

@@ -73,6 +73,11 @@ TEST(Summary, SaysWhatWasRead) {
         {U"", "Código de teclas, 0 notas y silencios"},
     };
     for (const Case& c : cases) EXPECT_EQ(Summary(ReadRingtone(c.text)), c.summary);
+
+    // A long name is cut: the line stays readable and the window showing it stays narrow.
+    const std::u32string longName = std::u32string(300, U'x') + U":d=4,o=5,b=125:c";
+    EXPECT_EQ(Summary(ReadRingtone(longName)),
+              "Tono RTTTL «" + std::string(40, 'x') + "…», 125 ppm, 1 nota o silencio");
 }
 
 }  // namespace

@@ -3,13 +3,18 @@
 
 #include <ui/import_dialog.h>
 
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QClipboard>
+#include <QFont>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QTest>
 #include <QTextCursor>
 #include <memory>
@@ -60,6 +65,49 @@ private slots:
         QCOMPARE(Control<QPushButton>(dialog, "cmdCancel")->text(), QStringLiteral("&Cancelar"));
         QVERIFY(ok()->isDefault());
         QCOMPARE(QApplication::focusWidget(), text1());
+    }
+
+    // At a large font and with a name of hundreds of letters the dialog still fits the screen,
+    // its summary takes just the lines it needs and its boxes show whole lines.
+    void fitsTheScreenAtLargeFontsAndLongNames_data() {
+        QTest::addColumn<int>("points");
+        QTest::addColumn<QString>("tune");
+        const QString tune =
+            QStringLiteral("Cumple:d=4,o=6,b=125:8d.,16d,e,d,g,2f#,8d.,16d,e,d,a,2g");
+        const QString named = QString(300, QLatin1Char('x')) + QStringLiteral(":d=4,o=6,b=125:c,d");
+        for (const int points : {9, 16}) {
+            QTest::addRow("%d pt", points) << points << tune;
+            QTest::addRow("%d pt, a long name", points) << points << named;
+        }
+    }
+
+    void fitsTheScreenAtLargeFontsAndLongNames() {
+        QFETCH(int, points);
+        QFETCH(QString, tune);
+        const QFont before = QApplication::font();
+        QFont font = before;
+        font.setPointSize(points);
+        QApplication::setFont(font);
+        const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
+        QGuiApplication::clipboard()->setText(tune);
+        frmImport& dialog = open();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTest::qWait(20);
+
+        const QRect available = dialog.screen()->availableGeometry();
+        QVERIFY2(dialog.width() <= available.width() && dialog.height() <= available.height(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(dialog.width()).arg(dialog.height())));
+        QVERIFY(dialog.rect().contains(ok()->geometry()));
+        auto* label = Control<QLabel>(dialog, "Label2");
+        const int line = label->fontMetrics().lineSpacing();
+        QVERIFY2(label->height() < label->heightForWidth(label->width()) + line,
+                 qPrintable(QStringLiteral("summary %1 px high for %2 px of text")
+                                .arg(label->height())
+                                .arg(label->heightForWidth(label->width()))));
+        for (const char* name : {"Text1", "Text2", "List1"}) {
+            auto* box = Control<QAbstractScrollArea>(dialog, name);
+            QVERIFY2(box->viewport()->height() >= 2 * box->fontMetrics().lineSpacing(), name);
+        }
     }
 
     void opensWithTheClipboardOnlyWhenItHoldsARingTone_data() {
