@@ -54,7 +54,7 @@ bool HoldsOnlyKeyTexts(std::u32string_view keys) {
 
 // The tokens are the pieces between spaces; a space at the very end of the normalised text only
 // closes the last token and leaves no empty token after it.
-bool TokensRebuildText(const conversion::ConversionResult& r) {
+bool TokensRebuildText(const ConversionResult& r) {
     std::u32string joined;
     joined.reserve(r.normalisedText.size() + 1);
     for (std::size_t i = 0; i < r.tokens.size(); ++i) {
@@ -66,7 +66,7 @@ bool TokensRebuildText(const conversion::ConversionResult& r) {
 }
 
 void CheckConversion(std::u32string_view text) {
-    const conversion::ConversionResult r = tecloria::conversion::ConvertMelody(text);
+    const ConversionResult r = tecloria::conversion::ConvertMelody(text);
     Check(HoldsOnlyKeyTexts(r.keys), "the keys hold only key texts");
     Check(r.normalisedText.find(U'\r') == std::u32string::npos,
           "the normalised text holds no carriage return");
@@ -78,7 +78,7 @@ void CheckConversion(std::u32string_view text) {
           "the spans of the tokens' keys cover the keys in order, up to the failing token");
 
     // The same result as the conversion written down rule by rule.
-    const conversion::ConversionResult reference = tecloria::testing::ReferenceConversion(text);
+    const ConversionResult reference = tecloria::testing::ReferenceConversion(text);
     Check(r.normalisedText == reference.normalisedText, "the normalised text is the reference's");
     Check(r.tokens == reference.tokens, "the tokens are the reference's");
     Check(r.keys == reference.keys, "the keys are the reference's");
@@ -88,8 +88,7 @@ void CheckConversion(std::u32string_view text) {
                      reference.tokenKeys.end(), SameSpan),
           "the spans of the tokens' keys are the reference's");
 
-    const conversion::ConversionResult again =
-        tecloria::conversion::ConvertMelody(r.normalisedText);
+    const ConversionResult again = tecloria::conversion::ConvertMelody(r.normalisedText);
     Check(again.keys == r.keys, "the normalised text gives the same keys");
     Check(again.failed == r.failed, "the normalised text fails or succeeds alike");
 }
