@@ -11,6 +11,11 @@ namespace tecloria {
 BoxMarks::BoxMarks(TextBox* box) : QObject(box), box_(box) {}
 
 void BoxMarks::mark(Layer layer, int from, int to, const QTextCharFormat& format) {
+    markInPlace(layer, from, to, format);
+    box_->showWithoutCaret(from, to);
+}
+
+void BoxMarks::markInPlace(Layer layer, int from, int to, const QTextCharFormat& format) {
     // A melody is often one line of tens of thousands of characters. Placing a mark in it asks
     // for the line's layout, which the toolkit throws away after every paint unless told to keep
     // it: reading a whole long line again for every mark would take far too long.
@@ -25,7 +30,6 @@ void BoxMarks::mark(Layer layer, int from, int to, const QTextCharFormat& format
     QList<QTextEdit::ExtraSelection>& marks = layers_[static_cast<std::size_t>(layer)];
     marks.clear();
     marks << selection;
-    box_->showWithoutCaret(from, to);
     refresh();
 }
 

@@ -12,17 +12,20 @@ namespace tecloria {
 class TextBox;
 
 // The marks the program lays over a text box without touching its text, caret or selection:
-// one layer for each thing shown (the token being heard, the guide's current step), drawn
-// together as the box's extra selections.
+// one layer for each thing shown (what the phone will not keep, the token being heard, the
+// guide's current step), drawn together as the box's extra selections, later layers over
+// earlier ones.
 class BoxMarks final : public QObject {
 public:
-    enum class Layer : std::size_t { Heard, Guide };
+    enum class Layer : std::size_t { LeftOut, Heard, Guide };
 
     explicit BoxMarks(TextBox* box);
 
     // Marks [from, to) of the box in `layer`, in place of what the layer held, and scrolls the
     // mark into view (the caret stays where it is).
     void mark(Layer layer, int from, int to, const QTextCharFormat& format);
+    // The same without scrolling.
+    void markInPlace(Layer layer, int from, int to, const QTextCharFormat& format);
     void clear(Layer layer);
     bool isEmpty(Layer layer) const { return layers_[static_cast<std::size_t>(layer)].isEmpty(); }
 
@@ -30,7 +33,7 @@ private:
     void refresh();
 
     TextBox* box_;
-    std::array<QList<QTextEdit::ExtraSelection>, 2> layers_;
+    std::array<QList<QTextEdit::ExtraSelection>, 3> layers_;
 };
 
 }  // namespace tecloria

@@ -5,8 +5,10 @@
 #include <ui/text_box.h>
 
 #include <QColor>
+#include <QPalette>
 #include <QTextCharFormat>
 #include <QTextDocument>
+#include <algorithm>
 #include <utility>
 
 namespace tecloria {
@@ -16,7 +18,14 @@ HeardTokenFollower::HeardTokenFollower(MelodyPlayer* player, TextBox* melodyBox,
     : QObject(parent), player_(player), box_(melodyBox), marks_(marks) {
     connect(player_, &MelodyPlayer::heardSymbolChanged, this, &HeardTokenFollower::showHeardSymbol);
     connect(box_->document(), &QTextDocument::contentsChanged, this, [this] {
-        if (!heard_.empty() || !marks_->isEmpty(BoxMarks::Layer::Heard)) forget();
+        if (!heard_.empty() || !marks_->isEmpty(BoxMarks::Layer::Heard) ||
+            !marks_->isEmpty(BoxMarks::Layer::LeftOut)) {
+            forget();
+        }
+    });
+    // What the phone will not keep is greyed only while the melody plays.
+    connect(player_, &MelodyPlayer::playingChanged, this, [this](bool playing) {
+        if (!playing) marks_->clear(BoxMarks::Layer::LeftOut);
     });
 }
 
@@ -28,17 +37,27 @@ void HeardTokenFollower::playMelody(const conversion::ConversionResult& result, 
 
         // Where each symbol's token lies in the melody box, which now holds the normalised text.
         std::vector<TokenPlace> places;
+        int leftOutFrom = -1;  // where the tokens the phone will not keep begin
         if (sounding.size() == symbols.size()) {
             const std::vector<TokenPlace> tokens =
                 TokenPlaces(QString::fromStdU32String(result.normalisedText));
-            places.reserve(sounding.size());
+            places.reserve(std::min(sounding.size(), composer::kCapacity));
             for (const std::size_t token : sounding) {
                 if (token >= tokens.size()) break;
+                if (places.size() == composer::kCapacity) {
+                    leftOutFrom = tokens[token].start;
+                    break;
+                }
                 places.push_back(tokens[token]);
             }
-            if (places.size() != sounding.size()) places.clear();
+            if (places.size() != std::min(sounding.size(), composer::kCapacity)) {
+                places.clear();
+                leftOutFrom = -1;
+            }
         }
-        play(std::move(symbols), std::move(places), tempo);
+        // The phone keeps the first symbols only: what it will play.
+        if (symbols.size() > composer::kCapacity) symbols.resize(composer::kCapacity);
+        play(std::move(symbols), std::move(places), tempo, leftOutFrom);
     } catch (...) {
         // Keys the composer does not take, or no memory for the sound: nothing plays.
         player_->Stop();
@@ -58,12 +77,20 @@ void HeardTokenFollower::playNote(const composer::Symbol& symbol, std::optional<
 // The places of the melody that plays now replace those of the one before, before it starts:
 // the first symbol it reports being heard is its own.
 bool HeardTokenFollower::play(std::vector<composer::Symbol> symbols, std::vector<TokenPlace> places,
-                              int tempo) {
+                              int tempo, int leftOutFrom) {
     forget();
     heard_ = std::move(places);
-    if (player_->Play(std::move(symbols), tempo)) return true;
-    heard_.clear();
-    return false;
+    if (!player_->Play(std::move(symbols), tempo)) {
+        heard_.clear();
+        return false;
+    }
+    if (leftOutFrom >= 0) {
+        QTextCharFormat greyed;
+        greyed.setForeground(box_->palette().color(QPalette::Disabled, QPalette::Text));
+        marks_->markInPlace(BoxMarks::Layer::LeftOut, leftOutFrom,
+                            box_->document()->characterCount() - 1, greyed);
+    }
+    return true;
 }
 
 void HeardTokenFollower::showHeardSymbol(std::ptrdiff_t index) {
@@ -81,6 +108,7 @@ void HeardTokenFollower::showHeardSymbol(std::ptrdiff_t index) {
 void HeardTokenFollower::forget() {
     heard_.clear();
     marks_->clear(BoxMarks::Layer::Heard);
+    marks_->clear(BoxMarks::Layer::LeftOut);
 }
 
 }  // namespace tecloria

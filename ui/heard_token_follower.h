@@ -15,9 +15,10 @@ class BoxMarks;
 class MelodyPlayer;
 class TextBox;
 
-// Plays on the player what the melody box holds and marks, in the box, the token being heard,
-// without touching the caret, the selection or the text. Once the box's text changes its tokens
-// are no longer where they were, and the mark goes.
+// Plays on the player what the melody box holds, as the phone will play it: its first
+// composer::kCapacity symbols. While it plays it marks, in the box, the token being heard, and
+// greys the tokens the phone will not keep, without touching the caret, the selection or the
+// text. Once the box's text changes its tokens are no longer where they were, and the marks go.
 class HeardTokenFollower final : public QObject {
 public:
     HeardTokenFollower(MelodyPlayer* player, TextBox* melodyBox, BoxMarks* marks,
@@ -31,7 +32,8 @@ public:
     void playNote(const composer::Symbol& symbol, std::optional<TokenPlace> place, int tempo);
 
 private:
-    bool play(std::vector<composer::Symbol> symbols, std::vector<TokenPlace> places, int tempo);
+    bool play(std::vector<composer::Symbol> symbols, std::vector<TokenPlace> places, int tempo,
+              int leftOutFrom = -1);
     void showHeardSymbol(std::ptrdiff_t index);
     void forget();
 
