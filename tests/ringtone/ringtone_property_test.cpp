@@ -117,6 +117,8 @@ TEST(RingtoneProperty, AnyTextGivesRemarksInsideIt) {
         for (const Reading& reading : {ReadRtttl(text), ReadKeyCode(text), ReadRingtone(text)}) {
             ASSERT_TRUE(RemarksPointInside(reading, text)) << ::testing::PrintToString(text);
             ASSERT_EQ(reading.notation, composer::NotationOf(reading.symbols));
+            ASSERT_TRUE(::tecloria::testing::WrittenBesideTheSymbols(reading))
+                << ::testing::PrintToString(text);
         }
     }
 }
