@@ -17,6 +17,12 @@ bool OnlyKeys(std::u32string_view text) {
     });
 }
 
+// Mostly the notation, with one note of it at least.
+bool ReadsAsNotation(std::u32string_view text) {
+    const NotationTokens tokens = CountNotationTokens(text);
+    return tokens.notes > 0 && tokens.notes + tokens.rests >= tokens.others;
+}
+
 std::string Count(std::size_t symbols) {
     if (symbols == 1) return "1 nota o silencio";
     return std::to_string(symbols) + " notas y silencios";
@@ -26,6 +32,7 @@ std::string Count(std::size_t symbols) {
 
 Reading ReadRingtone(std::u32string_view text) {
     if (HoldsRtttlMarks(text)) return ReadRtttl(text);
+    if (ReadsAsNotation(text)) return ReadNotation(text);
     Reading keys = ReadKeyCode(text);
     Reading rtttl = ReadRtttl(text);
     const bool rtttlReadsBetter =
@@ -40,12 +47,16 @@ bool ReadsAsRingtone(std::u32string_view text) {
         if (std::count(text.begin(), text.end(), U':') < 2) return false;
         return !ReadRtttl(text).symbols.empty();
     }
-    return OnlyKeys(text) && !ReadKeyCode(text).symbols.empty();
+    if (OnlyKeys(text)) return !ReadKeyCode(text).symbols.empty();
+    const NotationTokens tokens = CountNotationTokens(text);
+    return tokens.notes > 0 && tokens.others == 0;
 }
 
 std::string Summary(const Reading& reading) {
     if (reading.format == Format::KeyCode)
         return "Código de teclas, " + Count(reading.symbols.size());
+    if (reading.format == Format::Notation)
+        return "Notación del compositor, " + Count(reading.symbols.size());
     std::string text = "Tono RTTTL ";
     if (reading.name.empty()) {
         text += "sin nombre";
