@@ -148,9 +148,10 @@ std::string Plural(long count, const char* one, const char* many) {
     return std::to_string(count) + (count == 1 ? one : many);
 }
 
-}  // namespace
-
-Fitted Fit(std::span<const Symbol> symbols, int semitones) {
+// Fits the symbols from `start` on; the remarks are written only when `remarks` asks for them.
+Fitted FitPart(std::span<const Symbol> whole, int semitones, std::size_t start, bool remarks) {
+    const std::span<const Symbol> symbols = FromStart(whole, start);
+    start = whole.size() - symbols.size();
     Fitted fitted;
     fitted.symbols.reserve(symbols.size());
     for (std::size_t i = 0; i < symbols.size(); ++i) {
@@ -164,12 +165,14 @@ Fitted Fit(std::span<const Symbol> symbols, int semitones) {
             symbol.octave = std::clamp(octave, kLowestOctave, kHighestOctave);
             if (symbol.octave != octave) {
                 ++fitted.placed;
-                if (fitted.remarks.size() < kMaxRemarks) {
+                if (remarks && fitted.remarks.size() < kMaxRemarks) {
+                    const std::size_t number = start + i;
                     fitted.remarks.push_back(
-                        {i, "Nota " + std::to_string(i + 1) + " (" + NoteText(symbol, octave) +
-                                "): el teléfono no tiene la octava " + std::to_string(octave) +
-                                "; se toca en la " + std::to_string(symbol.octave) + " (" +
-                                composer::ToNotation(symbol) + ")"});
+                        {number, "Nota " + std::to_string(number + 1) + " (" +
+                                     NoteText(symbol, octave) +
+                                     "): el teléfono no tiene la octava " + std::to_string(octave) +
+                                     "; se toca en la " + std::to_string(symbol.octave) + " (" +
+                                     composer::ToNotation(symbol) + ")"});
                 }
             }
         }
@@ -178,8 +181,18 @@ Fitted Fit(std::span<const Symbol> symbols, int semitones) {
     return fitted;
 }
 
+}  // namespace
+
+Fitted Fit(std::span<const Symbol> symbols, int semitones) {
+    return FitPart(symbols, semitones, 0, true);
+}
+
+Fitted FitFrom(std::span<const Symbol> symbols, int semitones, std::size_t start) {
+    return FitPart(symbols, semitones, start, true);
+}
+
 std::vector<Symbol> Transposed(std::span<const Symbol> symbols, int semitones) {
-    return Fit(symbols, semitones).symbols;
+    return FitPart(symbols, semitones, 0, false).symbols;
 }
 
 std::size_t KeyPresses(std::span<const Symbol> symbols) {

@@ -19,6 +19,13 @@
 // spelled as the composer writes it: c# d# f# g# a# are its sharps, every other note is plain.
 // A note still outside octaves 1 to 3 after the shift is played in the nearest one the phone
 // has, the same note an octave or more higher or lower. Rests, lengths and dots stay as they are.
+//
+// The import dialog, for a reading's notes as written and a start the user chose:
+//   const auto part = FromStart(reading.written, start);
+//   int shift = BestTransposition(part);            // where "Transponer" starts
+//   long saved = PressesSaved(part, shift);         // said beside it, SavedText(saved)
+//   Fitted fitted = FitFrom(reading.written, shift, start);   // shown, heard and taken
+//   std::string line = KeptText(reading.written.size(), start);
 
 #include <composer/composer.h>
 
@@ -57,6 +64,11 @@ struct Fitted {
 // Moves every note `semitones` up (down when negative) and places what still lies outside the
 // phone's octaves in the nearest one, with a remark for each note placed.
 Fitted Fit(std::span<const composer::Symbol> symbols, int semitones);
+
+// The part of the tune the import takes: the symbols from `start` (counting from 0) to the end,
+// fitted as Fit does, with the remarks numbering and counting the notes as in the whole tune
+// (Remark::symbol too), so that they agree with KeptText and with the chosen start.
+Fitted FitFrom(std::span<const composer::Symbol> symbols, int semitones, std::size_t start);
 
 // Fit's symbols alone.
 std::vector<composer::Symbol> Transposed(std::span<const composer::Symbol> symbols, int semitones);

@@ -190,6 +190,19 @@ TEST(Fit, PlacesWhatStillLiesOutsideInTheNearestOctaveWithARemark) {
     }
 }
 
+TEST(FitFrom, TakesThePartFromTheStartAndNumbersAsTheWholeTune) {
+    const std::vector<Symbol> tune = Written("8c4 8d2 4- 8e4 8f2");
+    const Fitted fitted = FitFrom(tune, 0, 2);
+    EXPECT_EQ(Notation(fitted.symbols), U"4- 8e3 8f2");
+    EXPECT_EQ(fitted.remarks,
+              (std::vector<Remark>{
+                  {3, "Nota 4 (8e4): el teléfono no tiene la octava 4; se toca en la 3 (8e3)"}}));
+    EXPECT_EQ(fitted.placed, 1u);
+    EXPECT_EQ(Notation(FitFrom(tune, -12, 0).symbols), U"8c3 8d1 4- 8e3 8f1");
+    EXPECT_TRUE(FitFrom(tune, 0, 5).symbols.empty());
+    EXPECT_TRUE(FitFrom(tune, 0, 99).symbols.empty());
+}
+
 TEST(Fit, KeepsAThousandRemarksAndCountsEveryNotePlaced) {
     const std::vector<Symbol> high(2500, Written("8c5").front());
     const Fitted fitted = Fit(high, 0);
