@@ -17,8 +17,10 @@ bool OnlyKeys(std::u32string_view text) {
     });
 }
 
-// Mostly the notation, with one note of it at least.
+// Mostly the notation, with one note of it at least. A text of nothing but keys has no note
+// letter and no dash: that is seen at a glance.
 bool ReadsAsNotation(std::u32string_view text) {
+    if (OnlyKeys(text)) return false;
     const NotationTokens tokens = CountNotationTokens(text);
     return tokens.notes > 0 && tokens.notes + tokens.rests >= tokens.others;
 }
@@ -39,7 +41,9 @@ Reading ReadRingtone(std::u32string_view text) {
         rtttl.symbols.size() > keys.symbols.size() ||
         (rtttl.symbols.size() == keys.symbols.size() &&
          rtttl.remarks.size() + rtttl.remarksLeftOut < keys.remarks.size() + keys.remarksLeftOut);
-    return rtttlReadsBetter ? rtttl : keys;
+    // Handed over, not copied: a long tune's reading is megabytes.
+    if (rtttlReadsBetter) return rtttl;
+    return keys;
 }
 
 bool ReadsAsRingtone(std::u32string_view text) {
