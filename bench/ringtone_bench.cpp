@@ -62,6 +62,16 @@ std::u32string BrokenRtttl(std::size_t size) {
 
 std::u32string BrokenKeyCode(std::size_t size) { return RepeatUpTo(size, U"", U"x", U" "); }
 
+// The composer's notation, every shape of token, over lines.
+std::u32string Notation(std::size_t size) {
+    return RepeatUpTo(size, U"", U"8e2 8#f2 4.g2 16- 1c1 32.#a3 2- 16.d2\r\n4#c3", U" ");
+}
+
+// Tokens of the notation's shape that enter nothing: an octave, a duration, a dot, a capital.
+std::u32string BrokenNotation(std::size_t size) {
+    return RepeatUpTo(size, U"", U"8c4 3c1 .c1 8C1 x", U" ");
+}
+
 template <std::u32string (*Make)(std::size_t),
           tecloria::ringtone::Reading (*Read)(std::u32string_view), bool kClean = true>
 void BM_Read(benchmark::State& state) {
@@ -87,6 +97,8 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 
 using tecloria::ringtone::ReadKeyCode;
+using tecloria::ringtone::ReadNotation;
+using tecloria::ringtone::ReadRingtone;
 using tecloria::ringtone::ReadRtttl;
 
 }  // namespace
@@ -97,5 +109,9 @@ BENCHMARK(BM_Read<KeyCode, ReadKeyCode>)->Name("ReadKeyCode")->Apply(Sizes);
 BENCHMARK(BM_Read<SqueezedKeyCode, ReadKeyCode>)->Name("ReadKeyCodeSqueezed")->Apply(Sizes);
 BENCHMARK(BM_Read<BrokenRtttl, ReadRtttl, false>)->Name("ReadRtttlBroken")->Apply(Sizes);
 BENCHMARK(BM_Read<BrokenKeyCode, ReadKeyCode, false>)->Name("ReadKeyCodeBroken")->Apply(Sizes);
+BENCHMARK(BM_Read<Notation, ReadNotation>)->Name("ReadNotation")->Apply(Sizes);
+BENCHMARK(BM_Read<BrokenNotation, ReadNotation, false>)->Name("ReadNotationBroken")->Apply(Sizes);
+// A key code through ReadRingtone, which first looks whether it is the notation.
+BENCHMARK(BM_Read<KeyCode, ReadRingtone>)->Name("ReadRingtoneKeyCode")->Apply(Sizes);
 
 BENCHMARK_MAIN();

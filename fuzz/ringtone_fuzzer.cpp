@@ -1,4 +1,4 @@
-// Feeds both ring-tone readers arbitrary input, once as UTF-8 text and once as raw code points,
+// Feeds the ring-tone readers arbitrary input, once as UTF-8 text and once as raw code points,
 // and stops with a trap whenever a reading breaks what must hold for every text: remarks inside
 // the text and in its order, symbols the phone can hold, notation that converts back into keys
 // entering exactly those symbols, RTTTL written from them that reads back to them.
@@ -53,6 +53,16 @@ void CheckReading(const Reading& r, std::u32string_view text) {
     Check(std::all_of(r.symbols.begin(), r.symbols.end(), IsPhoneSymbol),
           "every symbol is one the phone has");
     Check(r.notation == tecloria::composer::NotationOf(r.symbols), "the notation is the symbols'");
+    // The notes as written: one per symbol, the same but for the octave, which only RTTTL moves.
+    Check(r.written.size() == r.symbols.size(), "a note as written for every symbol");
+    for (std::size_t i = 0; i < r.written.size(); ++i) {
+        Symbol written = r.written[i];
+        Check(
+            r.format == tecloria::ringtone::Format::Rtttl || written.octave == r.symbols[i].octave,
+            "only RTTTL writes notes outside the phone's octaves");
+        written.octave = r.symbols[i].octave;
+        Check(written == r.symbols[i], "a note as written is its symbol but for the octave");
+    }
     if (r.format == tecloria::ringtone::Format::Rtttl) {
         Check(r.tempo.has_value() &&
                   std::find(tecloria::composer::kTempos.begin(), tecloria::composer::kTempos.end(),
@@ -85,11 +95,14 @@ void CheckReading(const Reading& r, std::u32string_view text) {
 }
 
 void CheckText(std::u32string_view text) {
+    using tecloria::ringtone::Format;
     CheckReading(tecloria::ringtone::ReadRtttl(text), text);
     CheckReading(tecloria::ringtone::ReadKeyCode(text), text);
+    CheckReading(tecloria::ringtone::ReadNotation(text), text);
     const Reading either = tecloria::ringtone::ReadRingtone(text);
-    const Reading again = either.format == tecloria::ringtone::Format::Rtttl
-                              ? tecloria::ringtone::ReadRtttl(text)
+    const Reading again = either.format == Format::Rtttl ? tecloria::ringtone::ReadRtttl(text)
+                          : either.format == Format::Notation
+                              ? tecloria::ringtone::ReadNotation(text)
                               : tecloria::ringtone::ReadKeyCode(text);
     Check(either.symbols == again.symbols && either.remarks == again.remarks,
           "ReadRingtone gives what the reader of its format gives");

@@ -2,6 +2,7 @@
 
 #include <conversion/parse_token.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tecloria::guide {
@@ -37,10 +38,24 @@ std::string_view NoteName(char32_t letter) {
     return KeyFunction(static_cast<char32_t>(U'1' + index));
 }
 
-// "«8c1» (elemento 3)"
-std::string Named(const GuideSteps& steps, std::size_t token) {
-    return "«" + TokenForText(steps.tokens()[token]) + "» (elemento " + std::to_string(token + 1) +
-           ")";
+// Where the remark's token stands, counted as the steps count the notes and rests: "nota 3" or
+// "silencio 3" for the token that enters step 3, "antes de la nota 3" or "tras el silencio 12" for
+// one that enters nothing.
+std::string Where(const Remark& remark, const GuideSteps& steps) {
+    const std::size_t step = std::min(remark.step, steps.size() - 1);
+    const bool rest = steps.symbol(step).rest;
+    const std::string name = (rest ? "silencio " : "nota ") + std::to_string(step + 1);
+    const std::size_t token = steps.step(step).token;
+    if (token == remark.token) return name;
+    if (token > remark.token) return (rest ? "antes del " : "antes de la ") + name;
+    return (rest ? "tras el " : "tras la ") + name;
+}
+
+// "«8c1» (nota 3)", "«c» (antes de la nota 3)"
+std::string Named(const Remark& remark, const GuideSteps& steps) {
+    const std::string token = "«" + TokenForText(steps.tokens()[remark.token]) + "»";
+    if (steps.empty()) return token;
+    return token + " (" + Where(remark, steps) + ")";
 }
 
 // "2 min 10 s", "51 s"
@@ -132,20 +147,21 @@ std::string RemarkText(const Remark& remark, const GuideSteps& steps) {
             return "La melodía no tiene ninguna nota ni ningún silencio: no hay nada que "
                    "introducir.";
         case RemarkKind::TooManySymbols:
-            return "Se cortará en " + Named(steps, remark.token) + ": la melodía tiene " +
+            return "Se cortará en " + Named(remark, steps) + ": la melodía tiene " +
                    std::to_string(steps.size()) + " notas y silencios y el teléfono guarda " +
                    std::to_string(composer::kCapacity) + "; desde ahí no se guarda nada.";
         case RemarkKind::NoSharp: {
             const std::string name(NoteName(steps.symbol(remark.step).letter));
-            return Named(steps, remark.token) + ": el compositor no tiene " + name +
+            return Named(remark, steps) + ": el compositor no tiene " + name +
                    " sostenido; la nota suena como " + name + " natural.";
         }
         case RemarkKind::EmptyToken:
-            return "Elemento " + std::to_string(remark.token + 1) +
-                   " vacío: quedaron dos espacios seguidos (un espacio a cada lado de un salto "
-                   "de línea). No introduce nada.";
+            return "Un elemento vacío" +
+                   (steps.empty() ? std::string() : " " + Where(remark, steps)) +
+                   ": quedaron dos espacios seguidos (un espacio a cada lado de un salto de "
+                   "línea). No introduce nada.";
         case RemarkKind::TooShort:
-            return Named(steps, remark.token) +
+            return Named(remark, steps) +
                    " es demasiado corto y no introduce nada: una nota lleva duración, nota y "
                    "octava (8c1); un silencio, duración y guion (8-).";
         case RemarkKind::JoinedNotes: {
@@ -158,15 +174,20 @@ std::string RemarkText(const Remark& remark, const GuideSteps& steps) {
                 list += TokenForText(notes[i]);
             }
             if (shown < notes.size()) list += "…";
-            return Named(steps, remark.token) + " no introduce nada: son " +
+            return Named(remark, steps) + " no introduce nada: son " +
                    std::to_string(notes.size()) + " notas unidas (" + list +
                    "). Un salto de línea no separa las notas: hace falta un espacio entre ellas.";
         }
         case RemarkKind::TooLong:
-            return Named(steps, remark.token) +
-                   " es demasiado largo para una nota y no introduce nada.";
+            return Named(remark, steps) + " es demasiado largo para una nota y no introduce nada.";
     }
     return {};
+}
+
+std::string FinishedText(const GuideSteps& steps) {
+    if (steps.size() <= composer::kCapacity) return "Listo: toda la melodía está introducida.";
+    return "Listo: se han introducido las " + std::to_string(composer::kCapacity) +
+           " primeras de " + std::to_string(steps.size()) + " notas y silencios.";
 }
 
 std::string CountsText(const KeyCounts& counts) {

@@ -46,8 +46,14 @@ struct MelodyCheck {
 
 MelodyCheck CheckMelody(const GuideSteps& steps);
 
-// The remark in plain Spanish, naming its token.
+// The remark in plain Spanish, naming its token and where it stands as the steps number the
+// notes and rests: "«8#e2» (nota 1): ...", "«c» (antes de la nota 3) es demasiado corto ...".
 std::string RemarkText(const Remark& remark, const GuideSteps& steps);
+
+// What the guide says once every key is pressed: "Listo: toda la melodía está introducida.", or
+// for a tune longer than the phone holds, "Listo: se han introducido las 50 primeras de 63 notas
+// y silencios."
+std::string FinishedText(const GuideSteps& steps);
 
 // "48 notas y silencios, 112 pulsaciones (6 largas). Unos 51 s para introducirlas, contando
 // 0,4 s por pulsación y 1 s por pulsación larga."

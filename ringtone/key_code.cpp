@@ -103,12 +103,11 @@ Reading ReadKeyCode(std::u32string_view text) {
 
     const std::size_t count = composer.symbols().size();
     if (count > composer::kCapacity) {
-        remarks.Add(capacityAt, capacityLength, [count] {
-            return "El teléfono guarda " + std::to_string(composer::kCapacity) +
-                   " notas y silencios; el código tiene " + std::to_string(count);
-        });
+        remarks.Add(capacityAt, capacityLength,
+                    [count] { return BeyondCapacity("el código", count); });
     }
     reading.symbols = composer.TakeSymbols();
+    reading.written = reading.symbols;  // the keys enter only what the phone has
     reading.notation = composer::NotationOf(reading.symbols);
     remarks.MoveInto(reading);
     return reading;

@@ -15,6 +15,14 @@ std::string Quote(std::u32string_view piece) {
     return composer::Excerpt(piece, kLongest);
 }
 
+std::string BeyondCapacity(std::string_view whole, std::size_t symbols) {
+    const std::size_t left = symbols > composer::kCapacity ? symbols - composer::kCapacity : 0;
+    return "El teléfono guarda " + std::to_string(composer::kCapacity) + " notas y silencios; " +
+           std::string(whole) + " tiene " + std::to_string(symbols) + ": " +
+           (left == 1 ? std::string("la última no se guardará")
+                      : "las " + std::to_string(left) + " últimas no se guardarán");
+}
+
 void RemarkList::MoveInto(Reading& reading) {
     std::stable_sort(kept_.begin(), kept_.end(),
                      [](const Remark& a, const Remark& b) { return a.position < b.position; });

@@ -81,6 +81,10 @@ using composer::ToUtf8;
 // end in "…"), control characters and code points that are no characters shown as U+FFFD.
 std::string Quote(std::u32string_view piece);
 
+// The remark on a tune of more symbols than the phone holds, `whole` naming what was read: "El
+// teléfono guarda 50 notas y silencios; el tono tiene 63: las 13 últimas no se guardarán".
+std::string BeyondCapacity(std::string_view whole, std::size_t symbols);
+
 // Collects remarks while a text is read: keeps the first kMaxRemarks, counts the rest, and hands
 // them over ordered by position (remarks found later about earlier places, such as the octaves
 // of a whole tune, fall into their place).

@@ -17,6 +17,14 @@ bool OnlyKeys(std::u32string_view text) {
     });
 }
 
+// Mostly the notation, with one note of it at least. A text of nothing but keys has no note
+// letter and no dash: that is seen at a glance.
+bool ReadsAsNotation(std::u32string_view text) {
+    if (OnlyKeys(text)) return false;
+    const NotationTokens tokens = CountNotationTokens(text);
+    return tokens.notes > 0 && tokens.notes + tokens.rests >= tokens.others;
+}
+
 std::string Count(std::size_t symbols) {
     if (symbols == 1) return "1 nota o silencio";
     return std::to_string(symbols) + " notas y silencios";
@@ -26,13 +34,16 @@ std::string Count(std::size_t symbols) {
 
 Reading ReadRingtone(std::u32string_view text) {
     if (HoldsRtttlMarks(text)) return ReadRtttl(text);
+    if (ReadsAsNotation(text)) return ReadNotation(text);
     Reading keys = ReadKeyCode(text);
     Reading rtttl = ReadRtttl(text);
     const bool rtttlReadsBetter =
         rtttl.symbols.size() > keys.symbols.size() ||
         (rtttl.symbols.size() == keys.symbols.size() &&
          rtttl.remarks.size() + rtttl.remarksLeftOut < keys.remarks.size() + keys.remarksLeftOut);
-    return rtttlReadsBetter ? rtttl : keys;
+    // Handed over, not copied: a long tune's reading is megabytes.
+    if (rtttlReadsBetter) return rtttl;
+    return keys;
 }
 
 bool ReadsAsRingtone(std::u32string_view text) {
@@ -40,12 +51,16 @@ bool ReadsAsRingtone(std::u32string_view text) {
         if (std::count(text.begin(), text.end(), U':') < 2) return false;
         return !ReadRtttl(text).symbols.empty();
     }
-    return OnlyKeys(text) && !ReadKeyCode(text).symbols.empty();
+    if (OnlyKeys(text)) return !ReadKeyCode(text).symbols.empty();
+    const NotationTokens tokens = CountNotationTokens(text);
+    return tokens.notes > 0 && tokens.others == 0;
 }
 
 std::string Summary(const Reading& reading) {
     if (reading.format == Format::KeyCode)
         return "Código de teclas, " + Count(reading.symbols.size());
+    if (reading.format == Format::Notation)
+        return "Notación del compositor, " + Count(reading.symbols.size());
     std::string text = "Tono RTTTL ";
     if (reading.name.empty()) {
         text += "sin nombre";

@@ -4,10 +4,15 @@
 //
 //   RTTTL text  ──ReadRtttl──────> symbols, notation, name, tempo, remarks   (rtttl.h)
 //   key code    ──ReadKeyCode────> symbols, notation, remarks                (key_code.h)
-//   either      ──ReadRingtone───> whichever of the two the text is
+//   notation    ──ReadNotation───> symbols, notation, remarks                (notation.h)
+//   any of them ──ReadRingtone───> whichever of the three the text is
 //   symbols     ──WriteRtttl─────> RTTTL text                                (rtttl.h)
+//
+// Every reading keeps the notes as the tune wrote them beside the symbols placed in the phone's
+// octaves (Reading::written), for fitting the tune to the phone (fitting/fit.h).
 
 #include <ringtone/key_code.h>
+#include <ringtone/notation.h>
 #include <ringtone/reading.h>
 #include <ringtone/rtttl.h>
 
@@ -16,18 +21,24 @@
 
 namespace tecloria::ringtone {
 
-// Reads the text as RTTTL when it holds a colon or an equals sign. Otherwise it may be either (a
-// key code with a stray word, RTTTL notes without their header): the reading that gives more
-// notes and rests wins, then the one with fewer remarks, then the key code.
+// Reads the text as RTTTL when it holds a colon or an equals sign (the notation and key codes
+// have neither). Otherwise as the notation when at least one of its tokens is a note of it and at
+// least as many are its notes and rests as are not (no token of a key code is one, and RTTTL notes
+// run together with their commas). Otherwise it may be either of the other two (a key code with a
+// stray word, RTTTL notes without their header): the reading that gives more notes and rests
+// wins, then the one with fewer remarks, then the key code.
 Reading ReadRingtone(std::u32string_view text);
 
 // Whether the text is plainly a ring tone, worth offering without being asked (the clipboard's
-// text when the import opens): an RTTTL text with both of its colons, or a key code of nothing
-// but keys, long presses, blanks and commas; and either gives at least one note or rest.
+// text when the import opens): an RTTTL text with both of its colons, a key code of nothing but
+// keys, long presses, blanks and commas, either giving at least one note or rest; or the notation
+// with every token a note or rest of it and at least one note, as copied from the melody box, so
+// that the melody there can be fitted.
 bool ReadsAsRingtone(std::u32string_view text);
 
 // What was read, in a line of Spanish (UTF-8): "Tono RTTTL «Nombre», 125 ppm, 34 notas y
-// silencios" or "Código de teclas, 34 notas y silencios".
+// silencios", "Código de teclas, 34 notas y silencios" or "Notación del compositor, 34 notas y
+// silencios".
 std::string Summary(const Reading& reading);
 
 }  // namespace tecloria::ringtone

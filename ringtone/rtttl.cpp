@@ -81,10 +81,7 @@ public:
         if (haveNotes) ReadNotes(notes);
         PlaceOctaves();
         if (symbols_.size() > composer::kCapacity) {
-            Remark(capacitySpan_, [&] {
-                return "El teléfono guarda " + std::to_string(composer::kCapacity) +
-                       " notas y silencios; el tono tiene " + std::to_string(symbols_.size());
-            });
+            Remark(capacitySpan_, [&] { return BeyondCapacity("el tono", symbols_.size()); });
         }
         reading_.beatsPerMinute = beatsPerMinute_;
         reading_.tempo = composer::NearestTempo(beatsPerMinute_);
@@ -374,8 +371,13 @@ private:
         symbols_.push_back(symbol);
     }
 
-    // Brings every note into the phone's three octaves and numbers them 1 to 3.
+    // Brings every note into the phone's three octaves and numbers them 1 to 3; the notes as the
+    // tune wrote them stay in the reading beside them, numbered the same way (RTTTL's 4 is 0).
     void PlaceOctaves() {
+        reading_.written = symbols_;
+        for (Symbol& symbol : reading_.written) {
+            if (!symbol.rest) symbol.octave -= kLowestOctave - 1;
+        }
         int shift = 0;
         if (!outside_.empty()) {
             if (highest_ - lowest_ <= kHighestOctave - kLowestOctave) {

@@ -69,7 +69,7 @@ TEST(CheckMelody, ATuneOfFiftySymbolsFitsAndTheFiftyFirstIsWhereItIsCut) {
                                           {RemarkKind::NoSharp, 53, 51}};
     EXPECT_EQ(check.remarks, expected);
     EXPECT_EQ(RemarkText(check.remarks.front(), fiftyOne),
-              "Se cortará en «16#f2» (elemento 52): la melodía tiene 52 notas y silencios y el "
+              "Se cortará en «16#f2» (nota 51): la melodía tiene 52 notas y silencios y el "
               "teléfono guarda 50; desde ahí no se guarda nada.");
 }
 
@@ -77,22 +77,42 @@ TEST(RemarkText, SaysWhyInPlainWords) {
     const GuideSteps steps = StepsOf(U"8#e2 4.#b1 \r\n 8c 8c1\r\n8d1\r\n16#f2 8c1234 4c1");
     const MelodyCheck check = CheckMelody(steps);
     const std::vector<std::string> expected = {
-        "«8#e2» (elemento 1): el compositor no tiene mi sostenido; la nota suena como mi natural.",
-        "«4.#b1» (elemento 2): el compositor no tiene si sostenido; la nota suena como si "
+        "«8#e2» (nota 1): el compositor no tiene mi sostenido; la nota suena como mi natural.",
+        "«4.#b1» (nota 2): el compositor no tiene si sostenido; la nota suena como si "
         "natural.",
-        "Elemento 3 vacío: quedaron dos espacios seguidos (un espacio a cada lado de un salto de "
-        "línea). No introduce nada.",
-        "«8c» (elemento 4) es demasiado corto y no introduce nada: una nota lleva duración, nota "
+        "Un elemento vacío antes de la nota 3: quedaron dos espacios seguidos (un espacio a cada "
+        "lado de un salto de línea). No introduce nada.",
+        "«8c» (antes de la nota 3) es demasiado corto y no introduce nada: una nota lleva "
+        "duración, nota "
         "y octava (8c1); un silencio, duración y guion (8-).",
-        "«8c18d116#f2» (elemento 5) no introduce nada: son 3 notas unidas (8c1, 8d1 y 16#f2). Un "
+        "«8c18d116#f2» (antes de la nota 3) no introduce nada: son 3 notas unidas (8c1, 8d1 y "
+        "16#f2). Un "
         "salto de línea no separa las notas: hace falta un espacio entre ellas.",
-        "«8c1234» (elemento 6) es demasiado largo para una nota y no introduce nada.",
+        "«8c1234» (antes de la nota 3) es demasiado largo para una nota y no introduce nada.",
     };
     std::vector<std::string> texts;
     for (const Remark& remark : check.remarks) texts.push_back(RemarkText(remark, steps));
     EXPECT_EQ(texts, expected);
+    // Counted as the steps count them: a rest is a "silencio", and a token after the last step
+    // stands after it.
+    const GuideSteps rests = StepsOf(U"c 4- 16#f2 xyzabc");
+    const MelodyCheck restsCheck = CheckMelody(rests);
+    ASSERT_EQ(restsCheck.remarks.size(), 2u);
+    EXPECT_EQ(RemarkText(restsCheck.remarks[0], rests),
+              "«c» (antes del silencio 1) es demasiado corto y no introduce nada: una nota lleva "
+              "duración, nota y octava (8c1); un silencio, duración y guion (8-).");
+    EXPECT_EQ(RemarkText(restsCheck.remarks[1], rests),
+              "«xyzabc» (tras la nota 2) es demasiado largo para una nota y no introduce nada.");
     EXPECT_EQ(RemarkText({RemarkKind::NoSymbols, 0, 0}, StepsOf(U"")),
               "La melodía no tiene ninguna nota ni ningún silencio: no hay nada que introducir.");
+}
+
+TEST(FinishedText, SaysHowMuchOfTheTuneThePhoneHolds) {
+    EXPECT_EQ(FinishedText(StepsOf(U"8c1 4-")), "Listo: toda la melodía está introducida.");
+    EXPECT_EQ(FinishedText(StepsOf(Repeat(U"8c1 4- ", 25))),
+              "Listo: toda la melodía está introducida.");
+    EXPECT_EQ(FinishedText(StepsOf(U"c " + Repeat(U"8c1 4- ", 31) + U"16#f2")),
+              "Listo: se han introducido las 50 primeras de 63 notas y silencios.");
 }
 
 TEST(JoinedNotesOf, SplitsNotesRunTogether) {

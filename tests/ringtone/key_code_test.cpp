@@ -72,8 +72,11 @@ TEST(ReadKeyCode, MoreThanThePhoneHolds) {
     const std::u32string text = ::tecloria::testing::Repeat(U"1 ", 50) + U"(2) 3";
     const Reading reading = ReadKeyCode(text);
     EXPECT_EQ(reading.symbols.size(), 52u);
-    EXPECT_TRUE(
-        RemarksAre(reading.remarks, {{100, 3, "guarda 50 notas y silencios; el código tiene 52"}}));
+    EXPECT_TRUE(RemarksAre(
+        reading.remarks,
+        {{100, 3,
+          "El teléfono guarda 50 notas y silencios; el código tiene 52: las 2 últimas no se "
+          "guardarán"}}));
 }
 
 TEST(ReadKeyCode, KeepsAThousandRemarksAndCountsTheRest) {

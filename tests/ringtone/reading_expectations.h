@@ -74,6 +74,26 @@ inline ::testing::AssertionResult RemarksPointInside(const ringtone::Reading& re
     return ::testing::AssertionSuccess();
 }
 
+// The notes as written are the symbols but for their octaves; a key code and the notation only
+// write what the phone has, so theirs are the symbols themselves.
+inline ::testing::AssertionResult WrittenBesideTheSymbols(const ringtone::Reading& reading) {
+    if (reading.written.size() != reading.symbols.size()) {
+        return ::testing::AssertionFailure() << reading.written.size() << " notes as written for "
+                                             << reading.symbols.size() << " symbols";
+    }
+    for (std::size_t i = 0; i < reading.symbols.size(); ++i) {
+        composer::Symbol written = reading.written[i];
+        const bool sameOctave = written.octave == reading.symbols[i].octave;
+        written.octave = reading.symbols[i].octave;
+        if (written != reading.symbols[i] ||
+            (!sameOctave && reading.format != ringtone::Format::Rtttl)) {
+            return ::testing::AssertionFailure() << "symbol " << i << ": " << reading.symbols[i]
+                                                 << " written as " << reading.written[i];
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // One row of a reader's table: the text, the notation it becomes, its remarks.
 struct ReadingCase {
     std::u32string_view text;
@@ -92,6 +112,7 @@ void CheckReading(const ReadingCase& c, Read read, ringtone::Format format) {
     EXPECT_EQ(reading.tempo.has_value(), format == ringtone::Format::Rtttl);
     EXPECT_TRUE(RemarksAre(reading.remarks, Place(c.text, c.remarks)));
     EXPECT_TRUE(RemarksPointInside(reading, c.text));
+    EXPECT_TRUE(WrittenBesideTheSymbols(reading));
 }
 
 }  // namespace tecloria::testing

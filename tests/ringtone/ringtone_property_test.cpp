@@ -101,9 +101,12 @@ TEST(RingtoneProperty, AnyTextGivesRemarksInsideIt) {
         for (char32_t& c : text) {
             c = kAlphabet[std::uniform_int_distribution<std::size_t>(0, kAlphabet.size() - 1)(rng)];
         }
-        for (const Reading& reading : {ReadRtttl(text), ReadKeyCode(text), ReadRingtone(text)}) {
+        for (const Reading& reading :
+             {ReadRtttl(text), ReadKeyCode(text), ReadNotation(text), ReadRingtone(text)}) {
             ASSERT_TRUE(RemarksPointInside(reading, text)) << ::testing::PrintToString(text);
             ASSERT_EQ(reading.notation, composer::NotationOf(reading.symbols));
+            ASSERT_TRUE(::tecloria::testing::WrittenBesideTheSymbols(reading))
+                << ::testing::PrintToString(text);
         }
     }
 }

@@ -183,8 +183,34 @@ TEST(ReadRtttl, MoreThanThePhoneHolds) {
     const Reading reading = ReadRtttl(text);
     EXPECT_EQ(reading.symbols.size(), 51u);
     EXPECT_TRUE(RemarksAre(reading.remarks, {{text.size() - 1, 1,
-                                              "guarda 50 notas y silencios; el "
-                                              "tono tiene 51"}}));
+                                              "El teléfono guarda 50 notas y silencios; el "
+                                              "tono tiene 51: la última no se guardará"}}));
+}
+
+TEST(ReadRtttl, KeepsTheNotesAsWrittenBesideThePlacedOnes) {
+    struct WrittenCase {
+        std::u32string_view text;
+        std::u32string_view notation;  // placed in the phone's octaves
+        std::u32string_view written;   // RTTTL's octave 5 is the phone's 1, so 4 is 0 and 8 is 4
+    };
+    const WrittenCase cases[] = {
+        {U"t:d=4,o=6,b=63:c5,8c#6,p,c.7", U"4c1 8#c2 4- 4.c3", U"4c1 8#c2 4- 4.c3"},
+        // Moved up by a whole octave to fit, written below.
+        {U"t:d=4,o=4,b=63:c,e,g,c5", U"4c1 4e1 4g1 4c2", U"4c0 4e0 4g0 4c1"},
+        // Too wide to move: clamped, written where they were.
+        {U"t:d=4,o=8,b=63:c,c4,8d6", U"4c3 4c1 8d2", U"4c4 4c0 8d2"},
+        // e# is f, b# the c above, also beyond the phone; a dotted pause is two pauses.
+        {U"t:d=8,o=5,b=63:e#,b#7,p.,a4", U"8f1 8c3 8- 16- 8a1", U"8f1 8c4 8- 16- 8a0"},
+        // An octave RTTTL does not have is read as the nearest it has, and written so.
+        {U"t:d=4,o=5,b=63:c2,c9", U"4c1 4c3", U"4c0 4c4"},
+    };
+    for (const WrittenCase& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::u32string(c.text)));
+        const Reading reading = ReadRtttl(c.text);
+        EXPECT_EQ(reading.notation, c.notation);
+        EXPECT_EQ(composer::NotationOf(reading.written), c.written);
+        EXPECT_TRUE(::tecloria::testing::WrittenBesideTheSymbols(reading));
+    }
 }
 
 TEST(ReadRtttl, KeepsAThousandRemarksAndCountsTheRest) {

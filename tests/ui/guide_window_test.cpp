@@ -269,10 +269,11 @@ private slots:
                                 "contando 0,4 s por pulsación y 1 s por pulsación larga."));
         auto* remarks = Control<QListView>(guide, "lstRemarks");
         QCOMPARE(remarks->model()->rowCount(), 2);
-        QCOMPARE(remarks->model()->data(remarks->model()->index(1, 0)).toString(),
-                 QStringLiteral("«c» (elemento 3) es demasiado corto y no introduce nada: una "
-                                "nota lleva duración, nota y octava (8c1); un silencio, duración "
-                                "y guion (8-)."));
+        QCOMPARE(
+            remarks->model()->data(remarks->model()->index(1, 0)).toString(),
+            QStringLiteral("«c» (antes de la nota 3) es demasiado corto y no introduce nada: una "
+                           "nota lleva duración, nota y octava (8c1); un silencio, duración "
+                           "y guion (8-)."));
         // The ignored "c" leads to the note after it.
         remarks->setCurrentIndex(remarks->model()->index(1, 0));
         QCOMPARE(guide.currentStep(), 2u);
