@@ -353,7 +353,7 @@ void frmGuide::showPosition() {
         } else {
             where = QStringLiteral("; todas pulsadas");
             picKeypad->setCurrent(0, false);
-            lblPress->setText(QStringLiteral("Listo: toda la melodía está introducida."));
+            lblPress->setText(FromUtf8(guide::FinishedText(steps_)));
         }
         Announce(lblKeys, QStringLiteral("Teclas de este paso: ") +
                               spoken.join(QStringLiteral(", ")) + where);

@@ -316,6 +316,17 @@ private slots:
                                 .arg(line)));
     }
 
+    // A tune longer than the phone holds ends saying how much of it was entered.
+    void theEndOfALongTuneSaysWhatWasEntered() {
+        QStringList tokens;
+        for (int i = 0; i < 63; ++i) tokens << (i % 2 == 0 ? QStringLiteral("8c1") : "8-");
+        frmGuide& guide = openGuide(tokens.join(QLatin1Char(' ')));
+        QTest::keyClick(Control<GuideKeypad>(guide, "picKeypad"), Qt::Key_End);
+        QCOMPARE(LabelText(guide, "lblPress"),
+                 QStringLiteral("Listo: se han introducido las 50 primeras de 63 notas y "
+                                "silencios."));
+    }
+
     void theCommandAgainRefreshesTheGuide() {
         frmGuide& guide = openGuide(QStringLiteral("8c1 8d1"));
         guide.next();
