@@ -52,7 +52,8 @@ std::string Summary(const Reading& reading) {
     } else {
         text += "«" + ToUtf8(reading.name) + "»";
     }
-    return text + ", " + std::to_string(reading.beatsPerMinute) + " ppm, " +
+    // The tempo it will be played at, which b= may only come near.
+    return text + ", " + std::to_string(reading.tempo.value_or(reading.beatsPerMinute)) + " ppm, " +
            Count(reading.symbols.size());
 }
 

@@ -27,7 +27,8 @@ Reading ReadRingtone(std::u32string_view text);
 bool ReadsAsRingtone(std::u32string_view text);
 
 // What was read, in a line of Spanish (UTF-8): "Tono RTTTL «Nombre», 125 ppm, 34 notas y
-// silencios" or "Código de teclas, 34 notas y silencios".
+// silencios" or "Código de teclas, 34 notas y silencios". The tempo is the one the tune will be
+// played at: b=120 shows 125 ppm.
 std::string Summary(const Reading& reading);
 
 }  // namespace tecloria::ringtone
