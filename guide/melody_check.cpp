@@ -146,8 +146,8 @@ std::string RemarkText(const Remark& remark, const GuideSteps& steps) {
                    "de línea). No introduce nada.";
         case RemarkKind::TooShort:
             return Named(steps, remark.token) +
-                   " es demasiado corto y no introduce nada: una nota lleva duración, nota y "
-                   "octava (8c1); un silencio, duración y guion (8-).";
+                   " es demasiado corto y no introduce nada: una nota lleva duración, letra de "
+                   "la nota y octava (8c1); un silencio, duración y guion (8-).";
         case RemarkKind::JoinedNotes: {
             const std::vector<std::u32string_view> notes =
                 JoinedNotesOf(steps.tokens()[remark.token]);
@@ -178,8 +178,8 @@ std::string CountsText(const KeyCounts& counts) {
         text += " (" + std::to_string(counts.longPresses) +
                 (counts.longPresses == 1 ? " larga)" : " largas)");
     }
-    text += ". Unos " + Duration(counts.seconds) +
-            " para introducirlas, contando 0,4 s por pulsación y 1 s por pulsación larga.";
+    text += ". Se tarda unos " + Duration(counts.seconds) +
+            " en introducirla, contando 0,4 s por pulsación y 1 s por pulsación larga.";
     return text;
 }
 

@@ -49,7 +49,7 @@ MelodyCheck CheckMelody(const GuideSteps& steps);
 // The remark in plain Spanish, naming its token.
 std::string RemarkText(const Remark& remark, const GuideSteps& steps);
 
-// "48 notas y silencios, 112 pulsaciones (6 largas). Unos 51 s para introducirlas, contando
+// "48 notas y silencios, 112 pulsaciones (6 largas). Se tarda unos 51 s en introducirla, contando
 // 0,4 s por pulsación y 1 s por pulsación larga."
 std::string CountsText(const KeyCounts& counts);
 
