@@ -162,8 +162,8 @@ std::string RemarkText(const Remark& remark, const GuideSteps& steps) {
                    "línea). No introduce nada.";
         case RemarkKind::TooShort:
             return Named(remark, steps) +
-                   " es demasiado corto y no introduce nada: una nota lleva duración, nota y "
-                   "octava (8c1); un silencio, duración y guion (8-).";
+                   " es demasiado corto y no introduce nada: una nota lleva duración, letra de "
+                   "la nota y octava (8c1); un silencio, duración y guion (8-).";
         case RemarkKind::JoinedNotes: {
             const std::vector<std::u32string_view> notes =
                 JoinedNotesOf(steps.tokens()[remark.token]);
@@ -199,8 +199,8 @@ std::string CountsText(const KeyCounts& counts) {
         text += " (" + std::to_string(counts.longPresses) +
                 (counts.longPresses == 1 ? " larga)" : " largas)");
     }
-    text += ". Unos " + Duration(counts.seconds) +
-            " para introducirlas, contando 0,4 s por pulsación y 1 s por pulsación larga.";
+    text += ". Se tarda unos " + Duration(counts.seconds) +
+            " en introducirla, contando 0,4 s por pulsación y 1 s por pulsación larga.";
     return text;
 }
 

@@ -55,7 +55,7 @@ std::string RemarkText(const Remark& remark, const GuideSteps& steps);
 // y silencios."
 std::string FinishedText(const GuideSteps& steps);
 
-// "48 notas y silencios, 112 pulsaciones (6 largas). Unos 51 s para introducirlas, contando
+// "48 notas y silencios, 112 pulsaciones (6 largas). Se tarda unos 51 s en introducirla, contando
 // 0,4 s por pulsación y 1 s por pulsación larga."
 std::string CountsText(const KeyCounts& counts);
 

@@ -24,7 +24,8 @@ std::string WhyNot(PressResult result, char32_t key, bool longPress, bool afterR
             }
             if (afterRest)
                 return "La tecla " + KeyName(key) + " no actúa sobre un silencio: se salta";
-            return "La tecla " + KeyName(key) + " no actúa sobre nada, aún no hay nota: se salta";
+            return "La tecla " + KeyName(key) +
+                   " no actúa sobre nada (aún no hay ninguna nota): se salta";
         case PressResult::NoShorter:
             return "No hay duración más corta que 1/32: se salta el 8";
         case PressResult::NoLonger:

@@ -69,7 +69,8 @@ std::string Summary(const Reading& reading) {
         constexpr std::size_t kLongestName = 40;
         text += "«" + composer::Excerpt(reading.name, kLongestName) + "»";
     }
-    return text + ", " + std::to_string(reading.beatsPerMinute) + " ppm, " +
+    // The tempo it will be played at, which b= may only come near.
+    return text + ", " + std::to_string(reading.tempo.value_or(reading.beatsPerMinute)) + " ppm, " +
            Count(reading.symbols.size());
 }
 

@@ -29,6 +29,48 @@ struct Span {
 bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 char32_t Lower(char32_t c) { return c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c; }
 bool IsValidDuration(int d) { return d == 1 || d == 2 || d == 4 || d == 8 || d == 16 || d == 32; }
+// Lengths beyond this are slips rather than lengths: none is published shorter than a 1/64.
+constexpr int kShortestWrittenDuration = 64;
+bool IsWrittenDuration(int d) { return d >= 1 && d <= kShortestWrittenDuration; }
+
+struct Length {
+    int duration = 0;
+    bool dotted = false;
+    bool operator==(const Length&) const = default;
+};
+
+// The phone's length, plain or dotted, nearest in time to a written 1/`written` (half as long again
+// when dotted), for a note or, without the dotted 1/32 (whose half no rest has), for a pause. No
+// written whole number lies halfway between two of the phone's lengths, so there is no tie to
+// settle; the longer would be taken.
+Length NearestLength(int written, bool dotted, bool rest) {
+    // Lengths in whole notes as fractions a / b: the written one and a candidate 1/d, dotted 3/2d.
+    const long long a = dotted ? 3 : 2;
+    const long long b = 2LL * written;
+    Length best;
+    long long bestAway = 0;  // |a/b - c/e| * b * e, and e of the best, to compare across
+    long long bestE = 1;
+    for (const int d : {1, 2, 4, 8, 16, 32}) {
+        for (const bool dot : {true, false}) {
+            if (rest && dot && d == 32) continue;
+            const long long c = dot ? 3 : 2;
+            const long long e = 2LL * d;
+            const long long away = a * e > c * b ? a * e - c * b : c * b - a * e;
+            // away / (b e) < bestAway / (b bestE)
+            if (best.duration == 0 || away * bestE < bestAway * e) {
+                best = {d, dot};
+                bestAway = away;
+                bestE = e;
+            }
+        }
+    }
+    return best;
+}
+
+// "1/12", "1/16 con puntillo"
+std::string LengthName(int duration, bool dotted) {
+    return "1/" + std::to_string(duration) + (dotted ? " con puntillo" : "");
+}
 bool IsLineBreak(char32_t c) {
     return c == U'\n' || c == U'\r' || c == U'\u2028' || c == U'\u2029' || c == U'\u0085';
 }
@@ -58,7 +100,7 @@ public:
                 name = before;
                 defaults = after;
                 haveNotes = false;
-                Remark(n, 0, "Faltan los dos puntos tras los valores, y las notas");
+                Remark(n, 0, "Faltan los dos puntos tras los valores y también las notas");
             } else if (Holds(before, U'=')) {
                 defaults = before;
                 notes = after;
@@ -145,7 +187,7 @@ private:
         span = Trimmed(span);
         reading_.name.assign(text_.substr(span.begin, span.size()));
         if (Holds(span, U',')) {
-            Remark(span, "El nombre lleva una coma: ¿falta algún dos puntos?");
+            Remark(span, "El nombre lleva una coma: ¿faltan unos dos puntos?");
         }
     }
 
@@ -162,17 +204,34 @@ private:
         return i;
     }
 
+    // A written length, 1 to 64, which the notes then take to the phone's nearest; any other
+    // number keeps `fallback`.
     int CheckedDuration(int value, Span digits, int fallback) {
-        if (IsValidDuration(value)) return value;
-        if (value == 64) {
-            Remark(digits, "Tecloria no tiene 1/64: se lee como 1/32");
-            return 32;
-        }
+        if (IsWrittenDuration(value)) return value;
         Remark(digits, [&] {
-            return "Duración " + QuoteOf(digits) + " no válida (1, 2, 4, 8, 16 o 32): se usa " +
+            return "Duración " + QuoteOf(digits) + " no válida (de 1 a 64): se usa " +
                    std::to_string(fallback);
         });
         return fallback;
+    }
+
+    // The phone's length for a note or pause written 1/`written`, dotted or not. A length the
+    // phone lacks is said where the note writes it; for a note that takes d=, it was said at d=,
+    // and is said again only where the note comes out otherwise (dotted, or a pause).
+    Length PhoneLength(int written, bool dotted, bool rest, bool ownLength, Span at) {
+        if (IsValidDuration(written)) return {written, dotted};
+        const Length nearest = NearestLength(written, dotted, rest);
+        if (ownLength || nearest != NearestLength(written, false, false)) {
+            SayNearest(at, written, dotted, nearest);
+        }
+        return nearest;
+    }
+
+    void SayNearest(Span at, int written, bool dotted, Length nearest) {
+        Remark(at, [&] {
+            return "El teléfono no tiene " + LengthName(written, dotted) + ": se lee como " +
+                   LengthName(nearest.duration, nearest.dotted);
+        });
     }
 
     int CheckedOctave(int value, Span digits) {
@@ -227,6 +286,9 @@ private:
         switch (which) {
             case U'd':
                 defaultDuration_ = CheckedDuration(value, digits, defaultDuration_);
+                if (defaultDuration_ == value && !IsValidDuration(value)) {
+                    SayNearest(digits, value, false, NearestLength(value, false, false));
+                }
                 break;
             case U'o':
                 defaultOctave_ = CheckedOctave(value, digits);
@@ -303,7 +365,7 @@ private:
         i = SkipBlanks(i + 1, note.end);
         bool sharp = false;
         const std::size_t sharpAt = i;
-        if (i < note.end && text_[i] == U'#') {
+        if (i < note.end && (text_[i] == U'#' || text_[i] == U'_')) {
             sharp = true;
             i = SkipBlanks(i + 1, note.end);
         }
@@ -317,9 +379,14 @@ private:
             Remark(extra, [&] { return "«" + QuoteOf(extra) + "» sobra en la nota: se ignora"; });
         }
 
-        const int length = durationDigits.size() > 0
-                               ? CheckedDuration(duration, durationDigits, defaultDuration_)
-                               : defaultDuration_;
+        const bool ownLength = durationDigits.size() > 0 && IsWrittenDuration(duration);
+        const int written = durationDigits.size() > 0
+                                ? CheckedDuration(duration, durationDigits, defaultDuration_)
+                                : defaultDuration_;
+        const Length phone = PhoneLength(written, dotted, letter == U'p', ownLength,
+                                         ownLength ? durationDigits : note);
+        const int length = phone.duration;
+        dotted = phone.dotted;
         if (letter == U'p') {
             if (sharp) Remark(sharpAt, 1, "Un silencio no lleva sostenido: se ignora");
             AddRest(length, note);
@@ -329,7 +396,7 @@ private:
                 } else {
                     Remark(note,
                            "Silencio de 1/32 con puntillo: no hay silencio de 1/64 para "
-                           "la mitad, queda 32-");
+                           "la mitad, queda en 32-");
                 }
             }
             return;
@@ -399,8 +466,8 @@ private:
                     Symbol& symbol = symbols_[note.index];
                     const int played = std::clamp(symbol.octave, kLowestOctave, kHighestOctave);
                     Remark(note.note, [&] {
-                        return "Octava " + std::to_string(symbol.octave) +
-                               " fuera del teléfono (5 a 7): se toca en la " +
+                        return "La octava " + std::to_string(symbol.octave) +
+                               " no cabe en el teléfono (5 a 7): se toca en la " +
                                std::to_string(played);
                     });
                     symbol.octave = played;

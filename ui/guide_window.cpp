@@ -49,7 +49,7 @@ void frmGuide::createControls() {
     lblRemarks = new QLabel(this);
     lblRemarks->setObjectName(QStringLiteral("lblRemarks"));
     lblRemarks->setWordWrap(true);
-    lblRemarks->setAccessibleDescription(QStringLiteral("Título de la lista de avisos"));
+    lblRemarks->setAccessibleDescription(QStringLiteral("Título de la lista de observaciones"));
 
     lstRemarks = new QListView(this);
     lstRemarks->setObjectName(QStringLiteral("lstRemarks"));
@@ -63,10 +63,10 @@ void frmGuide::createControls() {
     lstRemarks->setAlternatingRowColors(true);
     lstRemarks->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lstRemarks->setSelectionMode(QAbstractItemView::SingleSelection);
-    lstRemarks->setAccessibleName(QStringLiteral("Avisos"));
+    lstRemarks->setAccessibleName(QStringLiteral("Observaciones"));
     lstRemarks->setAccessibleDescription(
-        QStringLiteral("Lo que el teléfono no guardará tal como está escrito; elegir un aviso "
-                       "muestra su paso"));
+        QStringLiteral("Lo que el teléfono no guardará tal como está escrito; elegir una "
+                       "observación muestra su paso"));
     lblRemarks->setBuddy(lstRemarks);
     connect(lstRemarks->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
@@ -220,10 +220,11 @@ void frmGuide::setMelody(conversion::ConversionResult result) {
     lblCounts->setText(QString::fromStdString(guide::CountsText(check_.counts)));
     lblCounts->setAccessibleName(lblCounts->text());
     const bool noRemarks = check_.remarks.empty();
-    lblRemarks->setText(noRemarks ? QStringLiteral("Sin avisos: el teléfono guardará la melodía "
-                                                   "tal como está escrita.")
-                                  : QStringLiteral("A&visos (%1); elija uno para ver su paso:")
-                                        .arg(check_.remarks.size()));
+    lblRemarks->setText(noRemarks
+                            ? QStringLiteral("Sin observaciones: el teléfono guardará la "
+                                             "melodía tal como está escrita.")
+                            : QStringLiteral("&Observaciones (%1); elija una para ver su paso:")
+                                  .arg(check_.remarks.size()));
     lstRemarks->setVisible(!noRemarks);
     // Room for up to three remarks of two lines each: as many as there are, the rest scroll.
     const int shownRemarks = static_cast<int>(std::min<std::size_t>(check_.remarks.size(), 3));

@@ -30,8 +30,8 @@ constexpr int kPositionRole = Qt::UserRole;
 constexpr int kLengthRole = Qt::UserRole + 1;
 
 const QString kHint = QStringLiteral(
-    "Pegue un tono RTTTL, como Nombre:d=4,o=5,b=125:8e6,8f#6,4.g6, o un código de teclas, como "
-    "3 8 * 4 # (5) 9 0");
+    "Pegue un tono RTTTL, como «Nombre:d=4,o=5,b=125:8e6,8f#6,4.g6», o un código de teclas, "
+    "como «3 8 * 4 # (5) 9 0»");
 
 // The box's text as the readers take it: its lines joined by '\n'.
 std::u32string TextOf(const QPlainTextEdit* box) { return box->toPlainText().toStdU32String(); }

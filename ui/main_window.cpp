@@ -43,6 +43,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <exception>
@@ -320,10 +321,15 @@ void frmmain::createMenus() {
         addMenu(mnutools, QStringLiteral("mnutoolstempo"), QStringLiteral("&Tempo"));
     tempoChoices_ = new QActionGroup(mnutoolstempo);
     tempoChoices_->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    // Each choice with an access key of its own in the submenu: a digit of its number, and for
+    // the last, whose digits the others have taken, the p of ppm.
+    static constexpr std::array<const char*, composer::kTempos.size()> kTempoCaptions{
+        "&40 ppm",  "&50 ppm",  "6&3 ppm",  "&80 ppm", "&100 ppm",
+        "1&25 ppm", "1&60 ppm", "2&00 ppm", "250 &ppm"};
     for (std::size_t index = 0; index < composer::kTempos.size(); ++index) {
         const int choice = composer::kTempos[index];
         QAction* item = addItem(mnutoolstempo, QStringLiteral("mnutempo%1").arg(index),
-                                QStringLiteral("%1 ppm").arg(choice));
+                                QString::fromLatin1(kTempoCaptions[index]));
         item->setCheckable(true);
         item->setChecked(choice == tempo_);
         item->setData(choice);

@@ -1,15 +1,17 @@
 #!/usr/bin/python3
 """Reads the running program's controls the way a screen reader does (AT-SPI) and checks them.
 
-Usage: accessible_names.py [--expected-only] PID EXPECTED...
+Usage: accessible_names.py [--within SECONDS] [--expected-only] PID EXPECTED...
 
 Every control of the program's open windows (text boxes, lists, labels, frames, pictures,
 buttons, links) must carry an accessible name and an accessible description, and every link an
 action that opens it; with --expected-only (for the toolkit's own boxes) only the EXPECTED
 controls are checked. Each EXPECTED is ROLE=NAME (a control of that role with exactly that name
 must be there) or ROLE~TEXT (one whose name contains TEXT); ROLE * stands for any role, and an
-EXPECTED that starts with ! names a control that must NOT be there. Exits 1 with the list of
-problems, and prints the controls it saw.
+EXPECTED that starts with ! names a control that must NOT be there. The controls are read again
+until all is as expected, for at most SECONDS (15 unless told): a window that is still coming up,
+or a program the machine keeps waiting, gets the time it needs. Exits 1 with the list of
+problems, and prints the controls it saw last.
 """
 
 import sys
@@ -69,21 +71,7 @@ def matches(expected, control):
     return want_role in ("*", role) and want_text in name
 
 
-def main():
-    arguments = sys.argv[1:]
-    expected_only = arguments[:1] == ["--expected-only"]
-    if expected_only:
-        arguments = arguments[1:]
-    pid = int(arguments[0])
-    expected = arguments[1:]
-    app = find_application(pid, 15)
-    if app is None:
-        print(f"no accessible application with process {pid} on the accessibility bus")
-        return 1
-    seen = controls(app, [])
-    for role, name, description, actions in seen:
-        shown_actions = f" actions {actions}" if actions else ""
-        print(f"  [{role}] {name!r}: {description!r}{shown_actions}")
+def problems_of(seen, expected, expected_only):
     problems = []
     for role, name, description, actions in [] if expected_only else seen:
         if not name.strip():
@@ -98,6 +86,39 @@ def main():
                 problems.append(f"a control {want[1:]} that should not be exposed")
         elif not any(matches(want, control) for control in seen):
             problems.append(f"no control {want}")
+    return problems
+
+
+def main():
+    arguments = sys.argv[1:]
+    seconds = 15.0
+    if arguments[:1] == ["--within"]:
+        seconds = float(arguments[1])
+        arguments = arguments[2:]
+    expected_only = arguments[:1] == ["--expected-only"]
+    if expected_only:
+        arguments = arguments[1:]
+    pid = int(arguments[0])
+    expected = arguments[1:]
+    deadline = time.monotonic() + seconds
+    while True:
+        app = find_application(pid, max(deadline - time.monotonic(), 0))
+        if app is None:
+            print(f"no accessible application with process {pid} on the accessibility bus")
+            return 1
+        try:
+            seen = controls(app, [])
+        except gi.repository.GLib.Error as error:  # a window closed while it was read
+            seen = []
+            problems = [f"reading the controls failed: {error}"]
+        else:
+            problems = problems_of(seen, expected, expected_only)
+        if not problems or time.monotonic() > deadline:
+            break
+        time.sleep(0.2)
+    for role, name, description, actions in seen:
+        shown_actions = f" actions {actions}" if actions else ""
+        print(f"  [{role}] {name!r}: {description!r}{shown_actions}")
     for problem in problems:
         print(f"FAIL: {problem}")
     return 1 if problems else 0

@@ -6,6 +6,12 @@
 # screen reader would have it, it also checks that the controls carry names and descriptions.
 #
 # Usage: drive_tecloria.sh PROGRAM SHOT_DIR HOME_PAGE_ADDRESS SUPPORT_ADDRESS
+#
+# No step waits for a fixed time: each waits for what it needs (a window, a menu, the clipboard,
+# a control's name) and gives up only after TECLORIA_E2E_WAIT_SECONDS (120 unless told), so that
+# a loaded machine slows the run down without failing it. With TECLORIA_E2E_LOADED=1 the run plays a machine too loaded to give the program time: the
+# program is held stopped for 40 s as it starts and for 10 s before the keyboard opens its first
+# menu; after that step the window is closed (the other steps are the plain run's).
 set -euo pipefail
 
 program=$1
@@ -27,11 +33,16 @@ readonly second_keys="1 2 3 (6) * * # 0 8 8 8 "
 # "4x9" is no note: the conversion stops there.
 readonly bad_melody="8e2 8#f2 4x9 8c1"
 
+loaded=${TECLORIA_E2E_LOADED:-}
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/tecloria-e2e.XXXXXX")
-xvfb_pid="" wm_pid="" bus_pid="" app_pid=""
+xvfb_pid="" wm_pid="" bus_pid="" app_pid="" holder_pid=""
 
 cleanup() {
     local pid
+    # A stopped program would never get the signal to end.
+    if [ -n "$holder_pid" ]; then kill "$holder_pid" 2>/dev/null || true; fi
+    if [ -n "$app_pid" ]; then kill -CONT "$app_pid" 2>/dev/null || true; fi
     for pid in "$app_pid" "$bus_pid" "$wm_pid" "$xvfb_pid"; do
         if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
             kill "$pid" 2>/dev/null || true
@@ -71,22 +82,46 @@ fail() {
 
 step() { echo "== $*"; }
 
-# poll TRIES COMMAND...: runs COMMAND every 0.1 s until it succeeds, at most TRIES times; gives up
+# hold_program SECONDS: stops the program and lets it go on after SECONDS, as a machine too busy
+# to run it would; the steps go on meanwhile.
+hold_program() {
+    kill -STOP "$app_pid"
+    # Ended early (the run failed), the holder takes its sleep with it; and it keeps no output
+    # open, which ctest would wait for.
+    (
+        sleep "$1" &
+        sleeper=$!
+        trap 'kill "$sleeper"; exit' TERM
+        wait "$sleeper"
+        kill -CONT "$app_pid"
+    ) >/dev/null 2>&1 &
+    holder_pid=$!
+    echo "the program is held for $1 s"
+}
+
+# How long any wait waits at most. Every wait is for something the program does; it ends as soon
+# as that is done, so only a run that fails waits this long, and a loaded machine gets all the
+# time it needs.
+readonly wait_seconds=${TECLORIA_E2E_WAIT_SECONDS:-120}
+
+# poll COMMAND...: runs COMMAND every 0.1 s until it succeeds, for at most wait_seconds; gives up
 # at once when the program has ended.
 poll() {
-    local tries=$1
-    shift
-    local i
-    for ((i = 0; i < tries; i++)); do
+    local deadline=$((SECONDS + wait_seconds))
+    while true; do
         if "$@" >/dev/null 2>&1; then return 0; fi
         if [ -n "$app_pid" ] && ! kill -0 "$app_pid" 2>/dev/null; then
             echo "the program has ended" >&2
             return 1
         fi
+        [ "$SECONDS" -lt "$deadline" ] || return 1
         sleep 0.1
     done
-    return 1
 }
+
+# Checks the program's controls through the accessibility bus (accessible_names.py), reading them
+# again until they are as expected or wait_seconds have gone.
+accessible() { /usr/bin/python3 "$here/accessible_names.py" --within "$wait_seconds" "$@"; }
 
 # --- the X server, the window manager and the program ------------------------------------------
 
@@ -96,7 +131,7 @@ Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
     3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 display_known() { [ -s "$work/display" ]; }
-poll 100 display_known || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+poll display_known || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
 echo "X server on $DISPLAY"
 
@@ -108,7 +143,7 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 wm_running() { [[ $(xprop -root _NET_SUPPORTING_WM_CHECK) == *"window id"* ]]; }
-poll 100 wm_running || fail "openbox did not start: $(cat "$work/openbox.log")"
+poll wm_running || fail "openbox did not start: $(cat "$work/openbox.log")"
 
 # A session bus of our own, and on it the accessibility bus switched on, as a screen reader does
 # when it starts; the program joins it at start.
@@ -116,7 +151,7 @@ dbus-daemon --session --nofork --nopidfile --print-address=3 \
     3>"$work/bus" >"$work/dbus.log" 2>&1 &
 bus_pid=$!
 bus_known() { [ -s "$work/bus" ]; }
-poll 100 bus_known || fail "the session bus did not start: $(cat "$work/dbus.log")"
+poll bus_known || fail "the session bus did not start: $(cat "$work/dbus.log")"
 DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus")
 export DBUS_SESSION_BUS_ADDRESS
 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
@@ -128,6 +163,7 @@ dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
 env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_FONT_DPI \
     LANG=C.UTF-8 LC_ALL=C.UTF-8 LANGUAGE= QT_QPA_PLATFORM=xcb "$program" >"$work/app.log" 2>&1 &
 app_pid=$!
+[ -z "$loaded" ] || hold_program 40
 
 # --- looking at the screen -------------------------------------------------------------------
 
@@ -165,6 +201,8 @@ geometry() {
         /^ *Width:/ {w = $NF} /^ *Height:/ {h = $NF} END {print x, y, w, h}')
 }
 
+# Input as a person gives it. The short pauses only space the events out as a hand does; what a
+# step needs from the program is waited for with poll.
 click_at() {
     xdotool mousemove --sync "$1" "$2"
     sleep 0.15
@@ -185,19 +223,21 @@ type_text() {
 clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
 clipboard_is() { [ "$(clipboard; echo x)" = "$1x" ]; }
 
-# Checks, with a few retries while the program answers, that the clipboard holds exactly $1.
+# Waits until the clipboard holds exactly $1.
 expect_clipboard() {
-    if ! poll 30 clipboard_is "$1"; then
+    if ! poll clipboard_is "$1"; then
         fail "$2: the clipboard holds '$(clipboard)', expected '$1'"
     fi
 }
 
 # Finds the two text boxes (the white fields) on a vertical line through the middle of the
-# window's client area, while both are empty. Sets text1_y and text2_y (screen coordinates) and
-# box_x.
+# window's client area, while both are empty. Sets gx gy gw gh to the window's geometry, text1_y
+# and text2_y (screen coordinates) and box_x; fails, with the white runs it found in white_runs,
+# while the window is not yet placed and painted.
 find_text_boxes() {
     local runs
-    import -window "$main" "$work/main.png"
+    geometry "$main"
+    import -window "$main" "$work/main.png" || return 1
     runs=$(convert "$work/main.png" -crop "1x${gh}+$((gw / 2))+0" +repage -depth 8 txt:- | awk '
         NR > 1 {
             split($1, p, ","); y = p[2] + 0
@@ -206,8 +246,8 @@ find_text_boxes() {
             if (!white && start >= 0) { if (y - start >= 30) print start, y - 1; start = -1 }
         }
         BEGIN { start = -1 }')
-    [ "$(echo "$runs" | grep -c .)" -eq 2 ] ||
-        fail "expected two text boxes in the window, found white runs: $runs"
+    white_runs=$runs
+    [ "$(echo "$runs" | grep -c .)" -eq 2 ] || return 1
     local top bottom
     read -r top bottom < <(echo "$runs" | sed -n 1p)
     text1_y=$((gy + (top + bottom) / 2))
@@ -246,7 +286,7 @@ open_menu_by_mouse() {
     local x
     x=$(menu_title_x "$1")
     click_at "$x" "$(menubar_y)"
-    poll 50 a_menu_is_open || fail "menu $1 did not open on a click on its title"
+    poll a_menu_is_open || fail "menu $1 did not open on a click on its title"
     menu=$(open_menus | head -n 1)
     geometry "$menu"
     mx=$gx my=$gy mw=$gw mh=$gh
@@ -259,9 +299,9 @@ copy_box() {
     click_at "$box_x" "$1"
     keys ctrl+a
     keys alt+e
-    poll 50 a_menu_is_open || fail "Alt+E did not open the Edición menu"
+    poll a_menu_is_open || fail "Alt+E did not open the Edición menu"
     keys o
-    poll 50 no_menu_is_open || fail "the Edición menu stayed open after O"
+    poll no_menu_is_open || fail "the Edición menu stayed open after O"
 }
 
 # replace_melody TEXT...: clicks into the melody box, selects everything and types the lines,
@@ -281,17 +321,15 @@ replace_melody() {
 
 step "the program starts with its main window"
 main_is_up() { titled_count_is "$caption" 1; }
-poll 300 main_is_up || fail "no window titled '$caption' appeared"
+poll main_is_up || fail "no window titled '$caption' appeared"
 main=$(windows_titled "$caption")
-poll 50 no_menu_is_open || true
-sleep 0.5
-geometry "$main"
+poll no_menu_is_open || true
+poll find_text_boxes || fail "expected two text boxes in the window, found white runs: $white_runs"
 echo "main window $main at ${gx},${gy}, ${gw} x ${gh}"
-find_text_boxes
 shot start
 
 step "the main window's controls carry Spanish accessible names and descriptions"
-/usr/bin/python3 "$here/accessible_names.py" "$app_pid" "text=Melodía" \
+accessible "$app_pid" "text=Melodía" \
     "text=Secuencia de botones" "list=Lista de notas" "label=Nota" ||
     fail "the main window's accessible names"
 
@@ -304,7 +342,7 @@ open_menu_by_mouse 3
 shot tools-menu-open
 # "&Convertir" is the menu's first item.
 click_at $((mx + mw / 2)) $((my + 12))
-poll 50 no_menu_is_open || fail "the Herramientas menu stayed open after the click on Convertir"
+poll no_menu_is_open || fail "the Herramientas menu stayed open after the click on Convertir"
 titled_count_is "$caption" 1 || fail "a message appeared on converting a good melody"
 shot converted-by-mouse
 
@@ -315,28 +353,42 @@ shot output-copied
 
 step "a second melody, converted with Alt+H, C"
 replace_melody "$second_melody"
+[ -z "$loaded" ] || hold_program 10
 keys alt+h
-poll 50 a_menu_is_open || fail "Alt+H did not open the Herramientas menu"
+poll a_menu_is_open || fail "Alt+H did not open the Herramientas menu"
 shot tools-menu-by-keys
 keys c
-poll 50 no_menu_is_open || fail "the Herramientas menu stayed open after C"
+poll no_menu_is_open || fail "the Herramientas menu stayed open after C"
 titled_count_is "$caption" 1 || fail "a message appeared on converting a good melody"
 shot converted-by-keys
 copy_box "$text2_y"
 expect_clipboard "$second_keys" "copy of the melody converted by keys"
 
+if [ -n "$loaded" ]; then
+    step "Alt+F4 closes the window, which ends the program"
+    keys alt+F4
+    loaded_app_ended() { ! kill -0 "$app_pid"; }
+    poll loaded_app_ended || fail "the program still runs after Alt+F4"
+    status=0
+    wait "$app_pid" || status=$?
+    app_pid=""
+    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+    echo "the steps passed on a loaded machine; screenshots in $shots"
+    exit 0
+fi
+
 step "a bad melody brings up the message, and the output box is empty afterwards"
 replace_melody "$bad_melody"
 keys alt+h
-poll 50 a_menu_is_open || fail "Alt+H did not open the Herramientas menu"
+poll a_menu_is_open || fail "Alt+H did not open the Herramientas menu"
 keys c
 message_is_up() { titled_count_is "$caption" 2; }
-poll 100 message_is_up || fail "no message box titled '$caption' appeared for '$bad_melody'"
+poll message_is_up || fail "no message box titled '$caption' appeared for '$bad_melody'"
 shot message-shown
-/usr/bin/python3 "$here/accessible_names.py" --expected-only "$app_pid" "push button=Aceptar" ||
+accessible --expected-only "$app_pid" "push button=Aceptar" ||
     fail "the message box's button is not the Spanish Aceptar"
 keys Return
-poll 100 main_is_up || fail "the message box did not close on Enter"
+poll main_is_up || fail "the message box did not close on Enter"
 shot message-dismissed
 copy_box "$text2_y"
 expect_clipboard "" "copy of the output box after the message"
@@ -345,46 +397,46 @@ step "Archivo > Cargar predeterminada > the first tune"
 open_menu_by_mouse 1
 keys c
 submenu_is_open() { [ "$(open_menus | grep -c .)" -ge 2 ]; }
-poll 50 submenu_is_open || fail "C did not open the Cargar predeterminada submenu"
+poll submenu_is_open || fail "C did not open the Cargar predeterminada submenu"
 shot demo-submenu
 keys Return
-poll 50 no_menu_is_open || fail "the menus stayed open after choosing the first tune"
+poll no_menu_is_open || fail "the menus stayed open after choosing the first tune"
 copy_box "$text1_y"
-demo=$(clipboard)
-echo "demo melody: $demo"
-[[ $demo =~ ^[0-9a-g.#\ -]+$ ]] || fail "the melody box does not hold a melody after loading a demo: '$demo'"
+clipboard_holds_melody() { [[ $(clipboard) =~ ^[0-9a-g.#\ -]+$ ]]; }
+poll clipboard_holds_melody ||
+    fail "the melody box does not hold a melody after loading a demo: '$(clipboard)'"
+echo "demo melody: $(clipboard)"
 keys alt+h
-poll 50 a_menu_is_open || fail "Alt+H did not open the Herramientas menu"
+poll a_menu_is_open || fail "Alt+H did not open the Herramientas menu"
 keys c
-sleep 1
-titled_count_is "$caption" 1 || fail "converting the demo melody brought up a message"
+poll no_menu_is_open || fail "the Herramientas menu stayed open after C"
 copy_box "$text2_y"
-demo_keys=$(clipboard)
-echo "its keys: $demo_keys"
-[[ $demo_keys =~ ^([0-9*#]\ |\([0-9]\)\ )+$ ]] || fail "the demo melody gave no keys: '$demo_keys'"
+clipboard_holds_keys() { [[ $(clipboard) =~ ^([0-9*#]\ |\([0-9]\)\ )+$ ]]; }
+poll clipboard_holds_keys || fail "the demo melody gave no keys: '$(clipboard)'"
+echo "its keys: $(clipboard)"
+# The keys are there, so the conversion is over: a message would be up by now.
+titled_count_is "$caption" 1 || fail "converting the demo melody brought up a message"
 shot demo-converted
 
 step "Herramientas > Guía paso a paso... with Alt+H, G: the guide follows the keys, Escape closes it"
 guide_caption="Guía de teclas"
 keys alt+h
-poll 50 a_menu_is_open || fail "Alt+H did not open the Herramientas menu"
+poll a_menu_is_open || fail "Alt+H did not open the Herramientas menu"
 keys g
 guide_is_up() { titled_count_is "$guide_caption" 1; }
-poll 100 guide_is_up || fail "no window titled '$guide_caption' appeared"
-sleep 0.5
-shot guide
+poll guide_is_up || fail "no window titled '$guide_caption' appeared"
 # The demo tune starts with 4#f2: the keys 4, * and #.
-/usr/bin/python3 "$here/accessible_names.py" "$app_pid" "*~Teclado: pulse la 4 (fa)" \
+accessible "$app_pid" "*~Teclado: pulse la 4 (fa)" \
     "label=Nota 1 de 31: 4#f2" "push button=Tecla siguiente" ||
     fail "the guide's accessible names"
+shot guide
 keys Right
-sleep 0.3
-/usr/bin/python3 "$here/accessible_names.py" --expected-only "$app_pid" \
+accessible --expected-only "$app_pid" \
     "*~Teclado: pulse la * (octava)" || fail "the guide's keypad after Right"
 shot guide-next-key
 keys Escape
 guide_is_gone() { titled_count_is "$guide_caption" 0; }
-poll 100 guide_is_gone || fail "Escape did not close the guide"
+poll guide_is_gone || fail "Escape did not close the guide"
 titled_count_is "$caption" 1 || fail "the main window is gone after the guide"
 
 step "Ayuda > Acerca de..., closed with Escape"
@@ -393,15 +445,14 @@ shot help-menu-open
 # "&Acerca de..." is the menu's last item.
 click_at $((mx + mw / 2)) $((my + mh - 10))
 about_is_up() { titled_count_is "$about_caption" 1; }
-poll 100 about_is_up || fail "no window titled '$about_caption' appeared"
-sleep 0.5
-shot about-box
-/usr/bin/python3 "$here/accessible_names.py" "$app_pid" "dialog~Acerca de" \
+poll about_is_up || fail "no window titled '$about_caption' appeared"
+accessible "$app_pid" "dialog~Acerca de" \
     "link~$home_page" "link~$support" "push button~Aceptar" "!*~Línea" ||
     fail "the about box's accessible names"
+shot about-box
 keys Escape
 about_is_gone() { titled_count_is "$about_caption" 0; }
-poll 100 about_is_gone || fail "Escape did not close the about box"
+poll about_is_gone || fail "Escape did not close the about box"
 titled_count_is "$caption" 1 || fail "the main window is gone after the about box"
 shot about-closed
 
@@ -418,15 +469,15 @@ file_menu_is_open() {
     [ "$x" -lt $((gx + gw / 3)) ]
 }
 keys alt+a
-poll 50 a_menu_is_open || fail "Alt+A did not open a menu"
+poll a_menu_is_open || fail "Alt+A did not open a menu"
 if ! file_menu_is_open; then
     keys alt+a
-    poll 20 file_menu_is_open || fail "Alt+A did not open the Archivo menu"
+    poll file_menu_is_open || fail "Alt+A did not open the Archivo menu"
 fi
 shot file-menu-open
 keys s
 app_ended() { ! kill -0 "$app_pid"; }
-poll 100 app_ended || fail "the program still runs after Salir"
+poll app_ended || fail "the program still runs after Salir"
 status=0
 wait "$app_pid" || status=$?
 app_pid=""

@@ -83,8 +83,7 @@ TEST(RemarkText, SaysWhyInPlainWords) {
         "Un elemento vacío antes de la nota 3: quedaron dos espacios seguidos (un espacio a cada "
         "lado de un salto de línea). No introduce nada.",
         "«8c» (antes de la nota 3) es demasiado corto y no introduce nada: una nota lleva "
-        "duración, nota "
-        "y octava (8c1); un silencio, duración y guion (8-).",
+        "duración, letra de la nota y octava (8c1); un silencio, duración y guion (8-).",
         "«8c18d116#f2» (antes de la nota 3) no introduce nada: son 3 notas unidas (8c1, 8d1 y "
         "16#f2). Un "
         "salto de línea no separa las notas: hace falta un espacio entre ellas.",
@@ -100,7 +99,7 @@ TEST(RemarkText, SaysWhyInPlainWords) {
     ASSERT_EQ(restsCheck.remarks.size(), 2u);
     EXPECT_EQ(RemarkText(restsCheck.remarks[0], rests),
               "«c» (antes del silencio 1) es demasiado corto y no introduce nada: una nota lleva "
-              "duración, nota y octava (8c1); un silencio, duración y guion (8-).");
+              "duración, letra de la nota y octava (8c1); un silencio, duración y guion (8-).");
     EXPECT_EQ(RemarkText(restsCheck.remarks[1], rests),
               "«xyzabc» (tras la nota 2) es demasiado largo para una nota y no introduce nada.");
     EXPECT_EQ(RemarkText({RemarkKind::NoSymbols, 0, 0}, StepsOf(U"")),
@@ -142,15 +141,15 @@ TEST(Counts, PressesLongPressesAndTheTimeToEnterThem) {
     };
     const CountCase cases[] = {
         {U"4c1", 1, 1, 0, 0.4,
-         "1 nota o silencio, 1 pulsación. Unos 0 s para introducirlas, contando 0,4 s por "
-         "pulsación y 1 s por pulsación larga."},
+         "1 nota o silencio, 1 pulsación. Se tarda unos 0 s en introducirla, contando 0,4 s "
+         "por pulsación y 1 s por pulsación larga."},
         // (4) 8 8 * #, 0 9 9: eight presses, one of them long
         {U"16.#f2 4-", 2, 8, 1, 7 * 0.4 + 1.0,
-         "2 notas y silencios, 8 pulsaciones (1 larga). Unos 4 s para introducirlas, contando "
-         "0,4 s por pulsación y 1 s por pulsación larga."},
+         "2 notas y silencios, 8 pulsaciones (1 larga). Se tarda unos 4 s en introducirla, "
+         "contando 0,4 s por pulsación y 1 s por pulsación larga."},
         {U"", 0, 0, 0, 0,
-         "0 notas y silencios, 0 pulsaciones. Unos 0 s para introducirlas, contando 0,4 s por "
-         "pulsación y 1 s por pulsación larga."},
+         "0 notas y silencios, 0 pulsaciones. Se tarda unos 0 s en introducirla, contando 0,4 s "
+         "por pulsación y 1 s por pulsación larga."},
     };
     for (const CountCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(std::u32string(c.melody)));
@@ -164,8 +163,8 @@ TEST(Counts, PressesLongPressesAndTheTimeToEnterThem) {
     // 150 notes with long presses: (1) 8 then (1) ... - long minutes and seconds.
     KeyCounts many{150, 300, 150, 150 * 1.0 + 150 * 0.4};
     EXPECT_EQ(CountsText(many),
-              "150 notas y silencios, 300 pulsaciones (150 largas). Unos 3 min 30 s para "
-              "introducirlas, contando 0,4 s por pulsación y 1 s por pulsación larga.");
+              "150 notas y silencios, 300 pulsaciones (150 largas). Se tarda unos 3 min 30 s en "
+              "introducirla, contando 0,4 s por pulsación y 1 s por pulsación larga.");
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ TEST(ReadKeyCode, PressesThatDoNothingAndOtherCharactersAreSkipped) {
     const Case cases[] = {
         {U"8 9 * # 1",
          U"4c1",
-         {{U"8", "La tecla 8 no actúa sobre nada"},
+         {{U"8", "La tecla 8 no actúa sobre nada (aún no hay ninguna nota): se salta"},
           {U"9", "La tecla 9 no actúa sobre nada"},
           {U"*", "La tecla * no actúa sobre nada"},
           {U"#", "La tecla # no actúa sobre nada"}}},

@@ -83,7 +83,9 @@ TEST(Summary, SaysWhatWasRead) {
     };
     const Case cases[] = {
         {U"Nombre:d=4,o=5,b=125:c,d,e", "Tono RTTTL «Nombre», 125 ppm, 3 notas y silencios"},
-        {U"Für Elise:b=120:p", "Tono RTTTL «Für Elise», 120 ppm, 1 nota o silencio"},
+        // The tempo it will be played at, not the b= the phone does not have.
+        {U"Für Elise:b=120:p", "Tono RTTTL «Für Elise», 125 ppm, 1 nota o silencio"},
+        {U"t:b=900:c", "Tono RTTTL «t», 250 ppm, 1 nota o silencio"},
         {U":d=4:", "Tono RTTTL sin nombre, 63 ppm, 0 notas y silencios"},
         {U"1 2 3 0", "Código de teclas, 4 notas y silencios"},
         {U"", "Código de teclas, 0 notas y silencios"},

@@ -34,6 +34,8 @@ TEST(ReadRtttl, EveryFormOfTheGrammar) {
         {U"t:d=4,o=6,b=63:8f#6", U"8#f2"},
         {U"t:d=4,o=6,b=63:e#5,b#5,b#6", U"4f1 4c2 4c3"},
         {U"t:d=4,o=6,b=63:h,h5,8h#5", U"4b2 4b1 8c2"},
+        // The sharp written _ as some players write it, the octave after it kept.
+        {U"t:d=4,o=6,b=63:c_,8f_5,a_7.,8g_.5,e_5,b_5,h_6", U"4#c2 8#f1 4.#a3 8.#g1 4f1 4c2 4c3"},
         // Pauses; a dotted one is a pause and one of half its length (an octave is no matter).
         {U"t:d=4,o=6,b=63:p,8p,32p,1p", U"4- 8- 32- 1-"},
         {U"t:d=4,o=6,b=63:p.,8p.,16p6.,1p.", U"4- 8- 8- 16- 16- 32- 1- 2-"},
@@ -107,6 +109,19 @@ TEST(ReadRtttl, PublishedTunes) {
         {U"Jacques:d=4,o=4,b=100:g,a,b,g,g,a,b,g,b,c5,2d5,b,c5,2d5",
          U"4g1 4a1 4b1 4g1 4g1 4a1 4b1 4g1 4b1 4c2 2d2 4b1 4c2 2d2",
          {{U"g", "octavas 4 a 5: se toca una octava más alta", 22}}},
+        // The Pink Panther's theme from a collection that writes the sharp as _, each octave
+        // written out.
+        {U"Pantera:d=8,o=6,b=125:d_5,4e5,p,f_5,4g5,p,d_5,e5,f_5,g5,c,b5,e5,g5,b5,2a_5",
+         U"8#d1 4e1 8- 8#f1 4g1 8- 8#d1 8e1 8#f1 8g1 8c2 8b1 8e1 8g1 8b1 2#a1"},
+        // Triplets written as 12ths and 24ths: the dotted 16th and the dotted 32nd are nearest.
+        {U"Tresillos:d=4,o=5,b=100:12c,12e,12g,2c6,24g,24a,24b,c6",
+         U"16.c1 16.e1 16.g1 2c2 32.g1 32.a1 32.b1 4c2",
+         {{U"12", "El teléfono no tiene 1/12: se lee como 1/16 con puntillo"},
+          {U"12", "1/12", 28},
+          {U"12", "1/12", 32},
+          {U"24", "El teléfono no tiene 1/24: se lee como 1/32 con puntillo"},
+          {U"24", "1/24", 44},
+          {U"24", "1/24", 48}}},
         // Reaching up into octave 8: moved down as a whole.
         {U"Alto:d=8,o=7,b=200:c,e,g,c8,g,4c8",
          U"8c2 8e2 8g2 8c3 8g2 4c3",
@@ -119,7 +134,9 @@ TEST(ReadRtttl, BrokenTextsGiveRemarks) {
     const Case cases[] = {
         {U"", U"", {{U"", "Faltan los dos puntos"}, {U"", "no tiene notas"}}},
         {U"c,d,e", U"4c2 4d2 4e2", {{U"", "Faltan los dos puntos"}}},
-        {U"t:d=4,o=5,b=125", U"", {{U"", "y las notas", 15}}},
+        {U"t:d=4,o=5,b=125",
+         U"",
+         {{U"", "Faltan los dos puntos tras los valores y también las notas", 15}}},
         {U"d=8,o=5,b=125:c,d", U"8c1 8d1", {{U"", "Falta el nombre"}}},
         {U"t:c,d", U"4c2 4d2", {{U":", "Faltan los valores"}}},
         {U"t:d=4,o=6,b=63:", U"", {{U"", "no tiene notas", 15}}},
@@ -138,22 +155,28 @@ TEST(ReadRtttl, BrokenTextsGiveRemarks) {
         {U"t:d=4,o=6,b=63:c0,c5",
          U"4c1 4c2",
          {{U"c0", "una octava más alta"}, {U"0", "Octava 0 no válida"}}},
-        {U"t:d=4,o=6,b=63:3c,128d,64e,0f",
-         U"4c2 4d2 32e2 4f2",
-         {{U"3", "Duración 3 no válida", 15},
+        {U"t:d=4,o=6,b=63:65c,128d,0f",
+         U"4c2 4d2 4f2",
+         {{U"65", "Duración 65 no válida (de 1 a 64): se usa 4"},
           {U"128", "Duración 128 no válida"},
-          {U"64", "1/64"},
-          {U"0", "Duración 0 no válida", 26}}},
-        {U"t:d=4,o=6,b=63:32p.", U"32-", {{U"32p.", "1/64"}}},
-        {U"Hola, mundo:d=4,o=6,b=63:c", U"4c2", {{U"Hola, mundo", "coma"}}},
-        {U"t:d=3,o=9,b=0,x:c",
+          {U"0", "Duración 0 no válida", 24}}},
+        {U"t:d=4,o=6,b=63:32p.",
+         U"32-",
+         {{U"32p.", "no hay silencio de 1/64 para la mitad, queda en 32-"}}},
+        {U"Hola, mundo:d=4,o=6,b=63:c",
+         U"4c2",
+         {{U"Hola, mundo", "El nombre lleva una coma: ¿faltan unos dos puntos?"}}},
+        {U"t:d=65,o=9,b=0,x:c",
          U"4c3",
-         {{U"3", "Duración 3"},
+         {{U"65", "Duración 65"},
           {U"9", "Octava 9"},
           {U"0", "no válido para b="},
           {U"x", "no es un valor"},
           {U"c", "una octava más baja", 16}}},
-        {U"t:d=64,o=x:c", U"32c2", {{U"64", "1/64"}, {U"x", "no válido para o=: se usa 6"}}},
+        {U"t:d=64,o=x:c",
+         U"32c2",
+         {{U"64", "El teléfono no tiene 1/64: se lee como 1/32"},
+          {U"x", "no válido para o=: se usa 6"}}},
         {U"t:d=4,o=6,b=63:8c6x,c6..,p#,c6#",
          U"8c2 4.c2 4- 4c2",
          {{U"x", "sobra", 18},
@@ -164,14 +187,53 @@ TEST(ReadRtttl, BrokenTextsGiveRemarks) {
         // Notes too wide apart to move: each note outside is played at the nearest end.
         {U"t:d=4,o=6,b=63:c4,c6,c8",
          U"4c1 4c2 4c3",
-         {{U"c4", "Octava 4 fuera del teléfono (5 a 7): se toca en la 5"},
-          {U"c8", "Octava 8 fuera del teléfono (5 a 7): se toca en la 7"}}},
-        {U"t:d=4,o=5,b=63:c,b#7", U"4c1 4c3", {{U"b#7", "Octava 8 fuera"}}},
+         {{U"c4", "La octava 4 no cabe en el teléfono (5 a 7): se toca en la 5"},
+          {U"c8", "La octava 8 no cabe en el teléfono (5 a 7): se toca en la 7"}}},
+        {U"t:d=4,o=5,b=63:c,b#7", U"4c1 4c3", {{U"b#7", "La octava 8 no cabe"}}},
         // A collection of several tunes: the first one is read.
         {U"a:d=4,o=6,b=63:c,d\nb:d=4,o=6,b=63:e",
          U"4c2 4d2",
          {{U"b:d=4,o=6,b=63:e", "Solo se lee el primer tono"}}},
         {U":::::", U"", {{U":::", "«:» no es una nota", 2}}},
+    };
+    for (const Case& c : cases) Check(c);
+}
+
+// A length the phone does not have takes the phone's length, plain or dotted, nearest in time: a
+// 1/12 (0.083 of a whole note) is nearer to the dotted 1/16 (0.094) than to the 1/16 (0.0625) or
+// the 1/8 (0.125). A pause has no dotted 1/32 (there is no 1/64 rest for its half).
+TEST(ReadRtttl, LengthsThePhoneLacksTakeTheNearest) {
+    const Case cases[] = {
+        {U"t:d=4,o=6,b=63:12c,24c,3c,6c,48c,64c",
+         U"16.c2 32.c2 4.c2 8.c2 32c2 32c2",
+         {{U"12", "1/12: se lee como 1/16 con puntillo"},
+          {U"24", "1/24: se lee como 1/32 con puntillo"},
+          {U"3", "1/3: se lee como 1/4 con puntillo", 23},
+          {U"6", "1/6: se lee como 1/8 con puntillo", 26},
+          {U"48", "1/48: se lee como 1/32"},
+          {U"64", "El teléfono no tiene 1/64: se lee como 1/32"}}},
+        // Dotted, the whole written length counts: a dotted 1/12 is exactly a 1/8.
+        {U"t:d=4,o=6,b=63:12c.,24c.,48c.,64c.,5c",
+         U"8c2 16c2 32c2 32c2 8.c2",
+         {{U"12", "1/12 con puntillo: se lee como 1/8"},
+          {U"24", "1/24 con puntillo: se lee como 1/16"},
+          {U"48", "1/48 con puntillo: se lee como 1/32"},
+          {U"64", "1/64 con puntillo: se lee como 1/32"},
+          {U"5", "1/5: se lee como 1/8 con puntillo"}}},
+        {U"t:d=4,o=6,b=63:12p,24p,12p.",
+         U"16- 32- 32- 8-",
+         {{U"12", "1/12: se lee como 1/16 con puntillo"},
+          {U"24", "1/24: se lee como 1/32"},
+          {U"12", "1/12 con puntillo: se lee como 1/8", 21}}},
+        // A default length the phone lacks is said once, at d=; a note that comes out otherwise
+        // (dotted, or a pause) is said where it stands.
+        {U"t:d=12,o=5,b=63:c,d,4e,c.,p",
+         U"16.c1 16.d1 4e1 8c1 16- 32-",
+         {{U"12", "El teléfono no tiene 1/12: se lee como 1/16 con puntillo"},
+          {U"c.", "1/12 con puntillo: se lee como 1/8"}}},
+        {U"t:d=24,o=5,b=63:c,p",
+         U"32.c1 32-",
+         {{U"24", "1/24: se lee como 1/32 con puntillo"}, {U"p", "1/24: se lee como 1/32", 17}}},
     };
     for (const Case& c : cases) Check(c);
 }

@@ -141,8 +141,9 @@ private slots:
             QVERIFY(item->isCheckable());
             if (item->isChecked()) checked << item->objectName();
         }
-        QCOMPARE(captions, (QStringList{"40 ppm", "50 ppm", "63 ppm", "80 ppm", "100 ppm",
-                                        "125 ppm", "160 ppm", "200 ppm", "250 ppm"}));
+        // Each with an access key of its own: a digit, or for the last the p of ppm.
+        QCOMPARE(captions, (QStringList{"&40 ppm", "&50 ppm", "6&3 ppm", "&80 ppm", "&100 ppm",
+                                        "1&25 ppm", "1&60 ppm", "2&00 ppm", "250 &ppm"}));
         QCOMPARE(checked, QStringList{"mnutempo5"});
 
         Item(window(), QStringLiteral("mnutempo2"))->trigger();

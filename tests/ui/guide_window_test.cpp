@@ -265,15 +265,18 @@ private slots:
     void choosingARemarkShowsItsStep() {
         frmGuide& guide = openGuide(QStringLiteral("8c1 8#e2 c 4d1"));
         QCOMPARE(LabelText(guide, "lblCounts"),
-                 QStringLiteral("3 notas y silencios, 9 pulsaciones. Unos 4 s para introducirlas, "
-                                "contando 0,4 s por pulsación y 1 s por pulsación larga."));
+                 QStringLiteral("3 notas y silencios, 9 pulsaciones. Se tarda unos 4 s en "
+                                "introducirla, contando 0,4 s por pulsación y 1 s por pulsación "
+                                "larga."));
+        QCOMPARE(LabelText(guide, "lblRemarks"),
+                 QStringLiteral("&Observaciones (2); elija una para ver su paso:"));
         auto* remarks = Control<QListView>(guide, "lstRemarks");
+        QCOMPARE(remarks->accessibleName(), QStringLiteral("Observaciones"));
         QCOMPARE(remarks->model()->rowCount(), 2);
-        QCOMPARE(
-            remarks->model()->data(remarks->model()->index(1, 0)).toString(),
-            QStringLiteral("«c» (antes de la nota 3) es demasiado corto y no introduce nada: una "
-                           "nota lleva duración, nota y octava (8c1); un silencio, duración "
-                           "y guion (8-)."));
+        QCOMPARE(remarks->model()->data(remarks->model()->index(1, 0)).toString(),
+                 QStringLiteral("«c» (antes de la nota 3) es demasiado corto y no introduce "
+                                "nada: una nota lleva duración, letra de la nota y octava (8c1); "
+                                "un silencio, duración y guion (8-)."));
         // The ignored "c" leads to the note after it.
         remarks->setCurrentIndex(remarks->model()->index(1, 0));
         QCOMPARE(guide.currentStep(), 2u);
@@ -346,6 +349,9 @@ private slots:
         Item(window(), QStringLiteral("mnutoolsguide"))->trigger();
         QCOMPARE(window().guide(), &guide);
         QCOMPARE(guide.steps().size(), 3u);
+        QCOMPARE(LabelText(guide, "lblRemarks"),
+                 QStringLiteral("Sin observaciones: el teléfono guardará la melodía tal como está "
+                                "escrita."));
         QCOMPARE(guide.position(), 0u);
         QCOMPARE(LabelText(guide, "lblStep"), QStringLiteral("Nota 1 de 3: 4e1"));
         QCOMPARE(MarkedIn(window(), "Text1"), QStringList{"4e1"});

@@ -151,7 +151,9 @@ private slots:
         open();
         QCOMPARE(text1()->toPlainText(), QString());
         QVERIFY(!ok()->isEnabled());
-        QVERIFY(summary().startsWith(QStringLiteral("Pegue un tono RTTTL")));
+        QCOMPARE(summary(), QStringLiteral("Pegue un tono RTTTL, como "
+                                           "«Nombre:d=4,o=5,b=125:8e6,8f#6,4.g6», o un código "
+                                           "de teclas, como «3 8 * 4 # (5) 9 0»"));
     }
 
     // A clipboard whose data has no format at all (what X hands over when nothing owns it) must
@@ -179,11 +181,11 @@ private slots:
                                << QStringList{"Ninguna: todo se ha leído tal cual"};
         QTest::newRow("RTTTL with remarks")
             << "t:d=4,o=6,b=120:c,x,64d"
-            << "Tono RTTTL «t», 120 ppm, 2 notas y silencios"
+            << "Tono RTTTL «t», 125 ppm, 2 notas y silencios"
             << "4c2 32d2"
             << QStringList{"El teléfono no tiene b=120: se toca a 125 ppm",
                            "«x» no es una nota (c d e f g a b h p): se salta",
-                           "Tecloria no tiene 1/64: se lee como 1/32"};
+                           "El teléfono no tiene 1/64: se lee como 1/32"};
         QTest::newRow("key code") << "3 8 * 4 # (5) 9 0"
                                   << "Código de teclas, 4 notas y silencios"
                                   << "8e2 8#f2 4.g2 4-"
@@ -192,8 +194,8 @@ private slots:
             << "8 9"
             << "Código de teclas, 0 notas y silencios"
             << ""
-            << QStringList{"La tecla 8 no actúa sobre nada, aún no hay nota: se salta",
-                           "La tecla 9 no actúa sobre nada, aún no hay nota: se salta"};
+            << QStringList{"La tecla 8 no actúa sobre nada (aún no hay ninguna nota): se salta",
+                           "La tecla 9 no actúa sobre nada (aún no hay ninguna nota): se salta"};
     }
 
     void followsWhatIsPasted() {

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeySequence>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -200,6 +201,26 @@ private slots:
         QVERIFY(action->isVisible());
         QVERIFY(action->shortcut().isEmpty());
         QVERIFY(action->shortcuts().isEmpty());
+    }
+
+    // Within a menu (a submenu included) no two items share an access key, so that one press
+    // chooses; the tempo choices, numbers all, have one each.
+    void accessKeysAreUniqueWithinEachMenu() {
+        const QList<QMenu*> menus = window().findChildren<QMenu*>();
+        QVERIFY(menus.size() >= 6);  // the four, the demo melodies and the tempo
+        for (QMenu* menu : menus) {
+            QStringList keys;
+            for (const QAction* item : menu->actions()) {
+                const QKeySequence key = QKeySequence::mnemonic(item->text());
+                if (key.isEmpty()) continue;
+                QVERIFY2(!keys.contains(key.toString()),
+                         qPrintable(menu->objectName() + QStringLiteral(": ") + item->text()));
+                keys << key.toString();
+            }
+            if (menu->objectName() == QStringLiteral("mnutoolstempo")) {
+                QCOMPARE(keys.size(), menu->actions().size());
+            }
+        }
     }
 
     void newDoesNothing() {
