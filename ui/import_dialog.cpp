@@ -1,7 +1,9 @@
+#include <fitting/fit.h>
 #include <ringtone/ringtone.h>
 #include <ui/control_names.h>
 #include <ui/focus_frame.h>
 #include <ui/import_dialog.h>
+#include <ui/melody_player.h>
 #include <ui/text_box.h>
 #include <ui/twips.h>
 
@@ -15,10 +17,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QTextCursor>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <climits>
 #include <cstddef>
+#include <limits>
+#include <span>
 #include <string>
 
 namespace tecloria {
@@ -50,14 +57,15 @@ int PlaceOf(const QString& text, std::size_t codePoints) {
 
 }  // namespace
 
-frmImport::frmImport(QWidget* parent) : QDialog(parent) {
+frmImport::frmImport(QWidget* parent, MelodyPlayer* player, int tempo)
+    : QDialog(parent), player_(player), tempo_(tempo) {
     setObjectName(QStringLiteral("frmImport"));
     setWindowTitle(QStringLiteral("Importar melodía"));
     createControls();
     Form_Load();
 }
 
-frmImport::~frmImport() = default;
+frmImport::~frmImport() { stopListening(); }
 
 void frmImport::createControls() {
     Label1 = new QLabel(QStringLiteral("&Pegue aquí un tono RTTTL o un código de teclas:"), this);
@@ -77,6 +85,35 @@ void frmImport::createControls() {
     Label2->setTextFormat(Qt::PlainText);
     Label2->setWordWrap(true);
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    // Fitting the tune to the phone.
+    lblTranspose = new QLabel(QStringLiteral("&Transponer:"), this);
+    lblTranspose->setObjectName(QStringLiteral("lblTranspose"));
+    spnTranspose = new QSpinBox(this);
+    NameControl(spnTranspose, QStringLiteral("spnTranspose"), QStringLiteral("Transponer"),
+                QStringLiteral("Semitonos que se sube (o se baja) toda la melodía; empieza en "
+                               "la transposición que deja todas las notas en el teléfono con "
+                               "menos pulsaciones"));
+    spnTranspose->setRange(fitting::kLowestShift, fitting::kHighestShift);
+    spnTranspose->setSuffix(QStringLiteral(" semitonos"));
+    lblTranspose->setBuddy(spnTranspose);
+    lblSaved = new QLabel(this);
+    lblSaved->setObjectName(QStringLiteral("lblSaved"));
+    lblSaved->setTextFormat(Qt::PlainText);
+    lblStart = new QLabel(QStringLiteral("Empe&zar en:"), this);
+    lblStart->setObjectName(QStringLiteral("lblStart"));
+    spnStart = new QSpinBox(this);
+    NameControl(spnStart, QStringLiteral("spnStart"), QStringLiteral("Empezar en"),
+                QStringLiteral("La primera nota o silencio que se toma; el teléfono guarda las "
+                               "50 siguientes"));
+    spnStart->setRange(1, 1);
+    lblStart->setBuddy(spnStart);
+    lblKept = new QLabel(this);
+    NameControl(lblKept, QStringLiteral("lblKept"), QString(),
+                QStringLiteral("Cuántas notas y silencios guarda el teléfono"));
+    lblKept->setTextFormat(Qt::PlainText);
+    lblKept->setWordWrap(true);
+    lblKept->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     Label3 = new QLabel(QStringLiteral("&Notación:"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
@@ -104,6 +141,10 @@ void frmImport::createControls() {
         ShowFocusOnFrame(framed);  // as in the main window: the keyboard's place is seen
     }
 
+    cmdListen = new QPushButton(QStringLiteral("&Escuchar"), this);
+    NameControl(cmdListen, QStringLiteral("cmdListen"), QStringLiteral("Escuchar"),
+                QStringLiteral("Toca la melodía tal como la tocará el teléfono"));
+    cmdListen->setAutoDefault(false);
     cmdOK = new QPushButton(QStringLiteral("&Aceptar"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
@@ -111,6 +152,7 @@ void frmImport::createControls() {
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
 
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdListen);
     buttons->addStretch();
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdCancel);
@@ -119,6 +161,15 @@ void frmImport::createControls() {
     layout->addWidget(Label1);
     layout->addWidget(Text1, 3);
     layout->addWidget(Label2);
+    auto* fit = new QGridLayout;
+    fit->addWidget(lblTranspose, 0, 0);
+    fit->addWidget(spnTranspose, 0, 1);
+    fit->addWidget(lblSaved, 0, 2);
+    fit->addWidget(lblStart, 1, 0);
+    fit->addWidget(spnStart, 1, 1);
+    fit->setColumnStretch(2, 1);
+    layout->addLayout(fit);
+    layout->addWidget(lblKept);
     layout->addWidget(Label3);
     layout->addWidget(Text2, 2);
     layout->addWidget(Label4);
@@ -143,6 +194,16 @@ void frmImport::createControls() {
 
     connect(Text1, &QPlainTextEdit::textChanged, this, &frmImport::Text1_Change);
     connect(List1, &QListWidget::itemSelectionChanged, this, &frmImport::List1_Click);
+    connect(spnTranspose, &QSpinBox::valueChanged, this, &frmImport::refit);
+    connect(spnStart, &QSpinBox::valueChanged, this, &frmImport::refit);
+    connect(cmdListen, &QPushButton::clicked, this, &frmImport::cmdListen_Click);
+    if (player_ != nullptr) {
+        cmdListen->setEnabled(player_->available());
+        connect(player_, &MelodyPlayer::availableChanged, cmdListen, &QWidget::setEnabled);
+    } else {
+        cmdListen->setEnabled(false);
+    }
+    connect(this, &QDialog::finished, this, &frmImport::stopListening);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -163,11 +224,46 @@ void frmImport::Form_Load() {
 }
 
 void frmImport::Text1_Change() {
+    stopListening();
     const std::u32string text = TextOf(Text1);
     reading_ = ringtone::ReadRingtone(text);
     const bool blank = Text1->toPlainText().trimmed().isEmpty();
     Label2->setText(blank ? kHint : QString::fromStdString(ringtone::Summary(reading_)));
-    Text2->setPlainText(QString::fromStdU32String(reading_.notation));
+
+    // A new tune starts at its first symbol and at the transposition that suits it best.
+    const QSignalBlocker holdStart(spnStart);
+    const QSignalBlocker holdTranspose(spnTranspose);
+    spnStart->setRange(1, static_cast<int>(std::clamp<std::size_t>(written().size(), 1, INT_MAX)));
+    spnStart->setValue(1);
+    spnTranspose->setValue(fitting::BestTransposition(written()));
+    refit();
+}
+
+const std::vector<composer::Symbol>& frmImport::written() const {
+    return reading_.written.size() == reading_.symbols.size() ? reading_.written : reading_.symbols;
+}
+
+// What is shown, heard and taken: the tune transposed, from the chosen start to the end.
+void frmImport::refit() {
+    stopListening();
+    const std::size_t start = static_cast<std::size_t>(spnStart->value() - 1);
+    const int shift = spnTranspose->value();
+    const std::span<const composer::Symbol> part = fitting::FromStart(written(), start);
+    fitting::Fitted fitted = fitting::FitFrom(written(), shift, start);
+    fitted_ = std::move(fitted.symbols);
+    notation_ = composer::NotationOf(fitted_);
+    Text2->setPlainText(QString::fromStdU32String(notation_));
+    const bool any = !written().empty();
+    lblSaved->setText(
+        any ? QString::fromStdString(fitting::SavedText(fitting::PressesSaved(part, shift)))
+            : QString());
+    lblKept->setText(any ? QString::fromStdString(fitting::KeptText(written().size(), start))
+                         : QString());
+    lblKept->setAccessibleName(lblKept->text());
+    for (QWidget* control :
+         {static_cast<QWidget*>(spnTranspose), static_cast<QWidget*>(spnStart)}) {
+        control->setEnabled(any);
+    }
 
     List1->clear();
     for (const ringtone::Remark& remark : reading_.remarks) {
@@ -175,18 +271,39 @@ void frmImport::Text1_Change() {
         row->setData(kPositionRole, static_cast<qulonglong>(remark.position));
         row->setData(kLengthRole, static_cast<qulonglong>(remark.length));
     }
-    if (reading_.remarksLeftOut > 0) {
-        auto* row = new QListWidgetItem(
-            QStringLiteral("Y %1 observaciones más").arg(reading_.remarksLeftOut), List1);
+    // The notes the transposition leaves outside the phone's octaves: no place in the text.
+    for (const fitting::Remark& remark : fitted.remarks) {
+        new QListWidgetItem(QString::fromStdString(remark.text), List1);
+    }
+    const std::size_t leftOut = reading_.remarksLeftOut + (fitted.placed - fitted.remarks.size());
+    if (leftOut > 0) {
+        auto* row =
+            new QListWidgetItem(QStringLiteral("Y %1 observaciones más").arg(leftOut), List1);
         row->setFlags(Qt::ItemIsEnabled);
     }
-    if (!blank && List1->count() == 0) {
+    if (!Text1->toPlainText().trimmed().isEmpty() && List1->count() == 0) {
         auto* row =
             new QListWidgetItem(QStringLiteral("Ninguna: todo se ha leído tal cual"), List1);
         row->setFlags(Qt::ItemIsEnabled);
     }
-    cmdOK->setEnabled(!reading_.symbols.empty());
+    cmdOK->setEnabled(!fitted_.empty());
     fitSummary();
+}
+
+// The fitted tune as the phone will play it: its first symbols, at the tune's tempo.
+void frmImport::cmdListen_Click() {
+    if (player_ == nullptr) return;
+    std::vector<composer::Symbol> heard(
+        fitted_.begin(), fitted_.begin() + static_cast<std::ptrdiff_t>(
+                                               std::min(fitted_.size(), composer::kCapacity)));
+    try {
+        player_->Play(std::move(heard), reading_.tempo.value_or(tempo_));
+    } catch (...) {  // no memory for the sound: nothing plays
+    }
+}
+
+void frmImport::stopListening() {
+    if (player_ != nullptr && player_->isPlaying()) player_->Stop();
 }
 
 void frmImport::resizeEvent(QResizeEvent* event) {
@@ -201,8 +318,16 @@ void frmImport::resizeEvent(QResizeEvent* event) {
 void frmImport::fitSummary() {
     const QMargins margins = layout()->contentsMargins();
     const int width = contentsRect().width() - margins.left() - margins.right();
-    const int needed = Label2->heightForWidth(width);
-    if (needed > 0 && needed != Label2->minimumHeight()) Label2->setMinimumHeight(needed);
+    for (QLabel* label : {Label2, lblKept}) {
+        // The label's own measure, and the font's, which may ask a pixel more.
+        const QRect room(0, 0, width, std::numeric_limits<int>::max() / 2);
+        const int needed =
+            std::max(label->heightForWidth(width),
+                     label->fontMetrics()
+                         .boundingRect(room, Qt::TextWordWrap | label->alignment(), label->text())
+                         .height());
+        if (needed > 0 && needed != label->minimumHeight()) label->setMinimumHeight(needed);
+    }
 }
 
 void frmImport::List1_Click() {

@@ -513,11 +513,10 @@ void frmmain::closeEvent(QCloseEvent* event) {
 // Brings in a tune pasted as RTTTL or as a key code: its notation replaces the melody as one
 // edit, as a demo melody does, and an RTTTL's tempo becomes the tempo.
 void frmmain::mnufileimport_Click() {
-    frmImport dialog(this);
+    frmImport dialog(this, player_, tempo_);
     if (dialog.exec() != QDialog::Accepted) return;
-    const ringtone::Reading& reading = dialog.reading();
-    Text1->replaceText(QString::fromStdU32String(reading.notation));
-    if (reading.tempo) setTempo(*reading.tempo);
+    Text1->replaceText(QString::fromStdU32String(dialog.notation()));
+    if (dialog.reading().tempo) setTempo(*dialog.reading().tempo);
 }
 
 void frmmain::mnufileext_Click() {

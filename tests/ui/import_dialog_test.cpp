@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTest>
 #include <QTextCursor>
 #include <memory>
@@ -208,10 +209,42 @@ private slots:
         QGuiApplication::clipboard()->setText(text);
         text1()->paste();
         QCOMPARE(this->summary(), summary);
+        // Untransposed, the notation is the reading's.
+        Control<QSpinBox>(*dialog_, "spnTranspose")->setValue(0);
         QCOMPARE(this->notation(), notation);
         QCOMPARE(Rows(this->remarks()), remarks);
         QCOMPARE(ok()->isEnabled(), !notation.isEmpty());
         QCOMPARE(dialog_->reading().notation, notation.toStdU32String());
+        QCOMPARE(dialog_->notation(), notation.toStdU32String());
+    }
+
+    // A tune written above the phone's octaves, longer than it keeps: it starts at the best
+    // transposition, all notes inside, and the line says what the phone keeps from the start the
+    // user chooses; the notation shown and taken is the fitted part.
+    void fitsTheTuneToThePhone() {
+        QStringList notes;
+        for (int i = 0; i < 63; ++i) notes << QString(QLatin1Char("cdefgab"[i % 7]));
+        QGuiApplication::clipboard()->setText(QStringLiteral("Alto:d=8,o=8,b=125:") +
+                                              notes.join(QLatin1Char(',')));
+        frmImport& dialog = open();
+        auto* transpose = Control<QSpinBox>(dialog, "spnTranspose");
+        auto* start = Control<QSpinBox>(dialog, "spnStart");
+        auto* kept = Control<QLabel>(dialog, "lblKept");
+        QCOMPARE(transpose->value(), -24);  // the phone's second octave: one octave key only
+        QCOMPARE(Control<QLabel>(dialog, "lblSaved")->text(), QStringLiteral("Ahorra 1 pulsación"));
+        QCOMPARE(kept->text(),
+                 QStringLiteral("El teléfono guarda 50 de 63 notas y silencios: de la 1 a la 50"));
+        QVERIFY(notation().startsWith(QStringLiteral("8c2 8d2 8e2 8f2 8g2 8a2 8b2 8c2")));
+        QCOMPARE(notation().split(QLatin1Char(' ')).size(), 63);
+
+        start->setValue(14);
+        QCOMPARE(kept->text(),
+                 QStringLiteral("El teléfono guarda 50 de 63 notas y silencios: de la 14 a la 63"));
+        QCOMPARE(notation().split(QLatin1Char(' ')).size(), 50);
+        transpose->setValue(-12);
+        QVERIFY(notation().startsWith(QStringLiteral("8b3 8c3 8d3")));  // from the 14th, a b
+        QCOMPARE(QString::fromStdU32String(dialog.notation()), notation());
+        QCOMPARE(Control<QPushButton>(dialog, "cmdListen")->isEnabled(), false);  // no player
     }
 
     void followsEveryKeyTyped() {
@@ -223,7 +256,8 @@ private slots:
         QCOMPARE(Rows(remarks()), QStringList{QStringLiteral("El tono no tiene notas")});
         QVERIFY(!ok()->isEnabled());
         QTest::keyClicks(text1(), QStringLiteral("8c"));
-        QCOMPARE(notation(), QStringLiteral("8c2"));
+        QCOMPARE(dialog_->reading().notation, U"8c2");
+        QCOMPARE(notation(), QStringLiteral("8b1"));  // a semitone down saves the octave key
         QVERIFY(ok()->isEnabled());
         QTest::keyClicks(text1(), QStringLiteral("5,"));
         QCOMPARE(notation(), QStringLiteral("8c1"));

@@ -76,13 +76,14 @@ private slots:
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("notation");
         QTest::addColumn<int>("tempo");
+        // At the best transposition: 14 semitones down needs neither the octave key nor sharps.
         QTest::newRow("RTTTL") << "Himno:d=4,o=6,b=100:f#,f#,g,a"
-                               << "4#f2 4#f2 4g2 4a2" << 100;
+                               << "4e1 4e1 4f1 4g1" << 100;
         QTest::newRow("RTTTL at a tempo the phone lacks") << "t:d=8,o=5,b=140:c,p."
                                                           << "8c1 8- 16-" << 125;
         // A key code has no tempo: the one chosen before stays.
         QTest::newRow("key code") << "3 8 * 4 # (5) 9 0"
-                                  << "8e2 8#f2 4.g2 4-" << 200;
+                                  << "8d1 8e1 4.f1 4-" << 200;
     }
 
     void importWritesTheNotationAsOneEditWithTheTempo() {
@@ -117,9 +118,10 @@ private slots:
             Click(dialog, "cmdOK");
         });
         Item(window(), QStringLiteral("mnufileimport"))->trigger();
-        QCOMPARE(TextOf(window(), "Text1"), QStringLiteral("8c2 8e2 8g2 8c3"));
+        // Taken at its best transposition, five semitones down.
+        QCOMPARE(TextOf(window(), "Text1"), QStringLiteral("8g1 8b1 8d2 8g2"));
         Item(window(), QStringLiteral("mnutoolsconvert"))->trigger();
-        QCOMPARE(TextOf(window(), "Text2"), QStringLiteral("1 8 * 3 5 1 * "));
+        QCOMPARE(TextOf(window(), "Text2"), QStringLiteral("5 8 7 2 * 5 "));
     }
 
     void cancelAndEscapeChangeNothing_data() {
