@@ -15,11 +15,13 @@ std::string Quote(std::u32string_view piece) {
     return composer::Excerpt(piece, kLongest);
 }
 
-void RemarkList::MoveInto(Reading& reading) {
+void RemarkList::MoveInto(Reading& reading) { MoveInto(reading.remarks, reading.remarksLeftOut); }
+
+void RemarkList::MoveInto(std::vector<Remark>& remarks, std::size_t& leftOut) {
     std::stable_sort(kept_.begin(), kept_.end(),
                      [](const Remark& a, const Remark& b) { return a.position < b.position; });
-    reading.remarks = std::move(kept_);
-    reading.remarksLeftOut = leftOut_;
+    remarks = std::move(kept_);
+    leftOut = leftOut_;
     kept_.clear();
     leftOut_ = 0;
 }

@@ -46,7 +46,7 @@ bool ReadsAsRingtone(std::u32string_view text) {
 std::string Summary(const Reading& reading) {
     if (reading.format == Format::KeyCode)
         return "Código de teclas, " + Count(reading.symbols.size());
-    std::string text = "Tono RTTTL ";
+    std::string text = reading.format == Format::Midi ? "Archivo MIDI " : "Tono RTTTL ";
     if (reading.name.empty()) {
         text += "sin nombre";
     } else {

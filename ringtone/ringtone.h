@@ -6,6 +6,9 @@
 //   key code    ──ReadKeyCode────> symbols, notation, remarks                (key_code.h)
 //   either      ──ReadRingtone───> whichever of the two the text is
 //   symbols     ──WriteRtttl─────> RTTTL text                                (rtttl.h)
+//   MIDI file   ──ReadMidiFile───> tracks of notes, tempos, remarks          (midi_file.h)
+//               ──ReadMidiMelody─> one voice's symbols, notation, tempo      (midi_melody.h)
+//   file bytes  ──ReadTuneFile───> a MIDI file's melody or a text's reading  (tune_file.h)
 
 #include <ringtone/key_code.h>
 #include <ringtone/reading.h>
@@ -27,7 +30,8 @@ Reading ReadRingtone(std::u32string_view text);
 bool ReadsAsRingtone(std::u32string_view text);
 
 // What was read, in a line of Spanish (UTF-8): "Tono RTTTL «Nombre», 125 ppm, 34 notas y
-// silencios" or "Código de teclas, 34 notas y silencios".
+// silencios", "Archivo MIDI «Nombre», 120 ppm, 34 notas y silencios" (the file's own tempo) or
+// "Código de teclas, 34 notas y silencios".
 std::string Summary(const Reading& reading);
 
 }  // namespace tecloria::ringtone
