@@ -433,7 +433,7 @@ public:
         const std::vector<MidiNote> notes = NotesOf(file_, voice_);
         ReadName();
         const std::int64_t firstTick = notes.empty() ? 0 : notes.front().startTick;
-        ReadTempo(firstTick);
+        ReadTempo(firstTick, !notes.empty());
         if (notes.empty()) {
             remarks_.Add(0, 0,
                          voice_.track < file_.tracks.size() ? "Esta voz del archivo no tiene notas"
@@ -487,11 +487,11 @@ private:
         reading_.name = DecodeUtf8({bytes, name.size()}).value_or(U"");
     }
 
-    void ReadTempo(std::int64_t firstTick) {
+    void ReadTempo(std::int64_t firstTick, bool remark) {
         const int microseconds = MicrosecondsAt(TemposOf(file_, voice_.track), firstTick);
         reading_.beatsPerMinute = BeatsPerMinute(microseconds);
         reading_.tempo = composer::NearestTempo(reading_.beatsPerMinute);
-        if (*reading_.tempo != reading_.beatsPerMinute) {
+        if (remark && *reading_.tempo != reading_.beatsPerMinute) {
             remarks_.Add(0, 0, [&] {
                 return "El teléfono no tiene " + std::to_string(reading_.beatsPerMinute) +
                        " ppm: se toca a " + std::to_string(*reading_.tempo) + " ppm";
@@ -656,16 +656,23 @@ private:
         Run chords;
         bool previousRounded = false;
         bool previousChord = false;
+        bool heldOver = false;
         std::int64_t previousEnd = origin;
         for (const Kept& note : line) {
             const double start = Units(note.startTick - origin) - skipped_;
-            Silence(start - emitted_, previousEnd);
+            // A silence of the file's own becomes rests, the rounding carried so far with it;
+            // where the file has none, the next note's length makes up for the rounding (but for
+            // what a note too long for the phone could not hold).
+            if (heldOver || RoundedRest(Units(note.startTick - previousEnd)) > 0) {
+                Silence(start - emitted_, previousEnd);
+            }
             const double onset = Units(note.startTick - origin) - skipped_;
             const bool off = std::abs(onset - emitted_) > kOnBeat;
             const double length = Units(note.endTick - origin) - skipped_ - emitted_;
             const std::size_t symbol = symbols_.size();
             AddNote(note.key, NearestNoteLength(length), note.startTick);
-            if (length > kLongestNote + kTogether) {
+            heldOver = length > kLongestNote + kTogether;
+            if (heldOver) {
                 remarks_.Add(symbol, 1, [&] {
                     return TimeAt(note.startTick) + ": una nota de " + BeatsText(length) +
                            " tiempos, más larga que la redonda con puntillo: suena 6 y el resto "
@@ -683,7 +690,7 @@ private:
         // A silence at the end shorter than a bar is the tune's; a longer one the others'.
         const std::int64_t trackEnd = file_.tracks[voice_.track].endTick;
         const double after = Units(trackEnd - previousEnd);
-        if (after < bar - kTogether) {
+        if ((heldOver || RoundedRest(after) > 0) && after < bar - kTogether) {
             Silence(Units(trackEnd - origin) - skipped_ - emitted_, previousEnd);
         }
     }

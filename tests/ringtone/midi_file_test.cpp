@@ -96,7 +96,7 @@ TEST(ReadMidiFile, NotesOfEveryForm) {
                          .Raw({0, 0xF0, 3, 0x7E, 0x7F, 0xF7, 0, 0xF7, 2, 1, 2})
                          .Meta(0, 0x01, "@KMIDI KARAOKE FILE")
                          .Meta(0, 0x05, "la")
-                         .Meta(0, 0x7F, "\x00\x20\x01")
+                         .Meta(0, 0x7F, std::string_view("\x00\x20\x01", 3))
                          .Meta(0, 0x20, "\x01")
                          .Raw({0, 0xFF, 0x54, 5, 0, 0, 0, 0, 0})
                          .On(0, 0, 60)

@@ -178,10 +178,12 @@ inline std::int64_t TicksOf(const composer::Symbol& symbol, int ticksPerQuarter)
     return symbol.dotted ? plain * 3 / 2 : plain;
 }
 
-// The key of a note: c1 is 72, C5. `octaves` moves it by whole octaves.
+// The key of a note as the phone plays it: c1 is 72, C5; a sharp e or b sounds plain. `octaves`
+// moves it by whole octaves.
 inline int KeyOf(const composer::Symbol& symbol, int octaves = 0) {
     static constexpr int kSteps[] = {9, 11, 0, 2, 4, 5, 7};  // a b c d e f g
-    const int step = kSteps[symbol.letter - U'a'] + (symbol.sharp ? 1 : 0);
+    const bool sharp = symbol.sharp && symbol.letter != U'e' && symbol.letter != U'b';
+    const int step = kSteps[symbol.letter - U'a'] + (sharp ? 1 : 0);
     return 12 * (symbol.octave + 5 + octaves) + step;
 }
 
