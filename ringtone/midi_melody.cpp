@@ -20,7 +20,6 @@ using composer::Symbol;
 // Lengths are counted in units of a sixty-fourth note, 1/16 of a beat: the phone's shortest
 // symbol, a 1/32, is 2 units, a dotted one 3, a whole 64 and a dotted whole 96.
 constexpr double kUnitsPerBeat = 16;
-constexpr int kShortestNote = 2;
 constexpr int kLongestNote = 96;
 constexpr int kWholeRest = 64;
 constexpr int kShortestRest = 2;
