@@ -290,6 +290,8 @@ private:
     void ReadTrack(std::size_t pos, const std::size_t end) {
         MidiTrack& track = file_.tracks.emplace_back();
         trackNumber_ = file_.tracks.size();
+        // A note takes two events of three bytes or more, mostly: room for them at once.
+        track.notes.reserve((end - pos) / 6);
         bool named = false;
         std::int64_t tick = 0;
         std::int64_t lastTick = 0;
@@ -406,12 +408,16 @@ private:
         }
         CloseNotes(track, lastTick);
         track.endTick = lastTick;
-        std::sort(track.notes.begin(), track.notes.end(), [](const MidiNote& a, const MidiNote& b) {
+        // The notes stand in the order they start; only those starting together may need moving.
+        const auto order = [](const MidiNote& a, const MidiNote& b) {
             if (a.startTick != b.startTick) return a.startTick < b.startTick;
             if (a.key != b.key) return a.key < b.key;
             if (a.channel != b.channel) return a.channel < b.channel;
             return a.endTick < b.endTick;
-        });
+        };
+        if (!std::is_sorted(track.notes.begin(), track.notes.end(), order)) {
+            std::sort(track.notes.begin(), track.notes.end(), order);
+        }
     }
 
     // Moves `pos` past `length` bytes of an event; false, with a remark, when the track ends

@@ -8,8 +8,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 #include <optional>
+#include <queue>
 #include <utility>
 
 namespace tecloria::ringtone {
@@ -269,9 +271,10 @@ constexpr std::array<Pitch, 12> kPitches{{{U'c', false},
 std::vector<MidiNote> NotesOf(const MidiFile& file, MidiVoice voice) {
     std::vector<MidiNote> notes;
     if (voice.track >= file.tracks.size()) return notes;
-    for (const MidiNote& note : file.tracks[voice.track].notes) {
-        if (note.channel == voice.channel) notes.push_back(note);
-    }
+    const std::vector<MidiNote>& all = file.tracks[voice.track].notes;
+    const auto ofVoice = [&](const MidiNote& note) { return note.channel == voice.channel; };
+    notes.reserve(static_cast<std::size_t>(std::count_if(all.begin(), all.end(), ofVoice)));
+    std::copy_if(all.begin(), all.end(), std::back_inserter(notes), ofVoice);
     return notes;
 }
 
@@ -308,50 +311,49 @@ struct Measures {
     std::int64_t lastTick = 0;
 };
 
-Measures Measure(const std::vector<MidiNote>& notes, VoiceFacts& facts) {
+Measures Measure(const std::vector<MidiNote>& track, int channel, VoiceFacts& facts) {
     Measures m;
-    facts.notes = notes.size();
-    if (notes.empty()) return m;
-    std::vector<std::int64_t> ends;
-    ends.reserve(notes.size());
     double weighted = 0;
     double weights = 0;
+    double chordTicks = 0;
     facts.lowestKey = 127;
     facts.highestKey = 0;
-    m.firstTick = notes.front().startTick;
-    m.lastTick = notes.front().endTick;
-    for (const MidiNote& note : notes) {
+    // The ends of the notes sounding, the earliest on top: how many sound, from one start or end
+    // to the next.
+    std::priority_queue<std::int64_t, std::vector<std::int64_t>, std::greater<>> sounding;
+    std::int64_t previous = 0;
+    const auto advance = [&](std::int64_t to) {
+        const auto span = static_cast<double>(to - previous);
+        if (!sounding.empty()) m.soundingTicks += span;
+        if (sounding.size() >= 2) chordTicks += span;
+        previous = to;
+    };
+    for (const MidiNote& note : track) {
+        if (note.channel != channel) continue;
+        if (facts.notes++ == 0) {
+            m.firstTick = note.startTick;
+            m.lastTick = note.endTick;
+            previous = note.startTick;
+        }
         facts.lowestKey = std::min(facts.lowestKey, note.key);
         facts.highestKey = std::max(facts.highestKey, note.key);
         const double length = static_cast<double>(note.endTick - note.startTick) + 1;
         weighted += note.key * length;
         weights += length;
-        ends.push_back(note.endTick);
         m.lastTick = std::max(m.lastTick, note.endTick);
-    }
-    m.meanKey = weighted / weights;
-    std::sort(ends.begin(), ends.end());
-    // How many notes sound, from one start or end to the next.
-    double chordTicks = 0;
-    int sounding = 0;
-    std::int64_t previous = m.firstTick;
-    std::size_t s = 0;
-    std::size_t e = 0;
-    while (e < ends.size()) {
-        const bool start = s < notes.size() && notes[s].startTick < ends[e];
-        const std::int64_t at = start ? notes[s].startTick : ends[e];
-        const auto span = static_cast<double>(at - previous);
-        if (sounding >= 1) m.soundingTicks += span;
-        if (sounding >= 2) chordTicks += span;
-        previous = at;
-        if (start) {
-            ++sounding;
-            ++s;
-        } else {
-            --sounding;
-            ++e;
+        while (!sounding.empty() && sounding.top() <= note.startTick) {
+            advance(sounding.top());
+            sounding.pop();
         }
+        advance(note.startTick);
+        sounding.push(note.endTick);
     }
+    while (!sounding.empty()) {
+        advance(sounding.top());
+        sounding.pop();
+    }
+    if (facts.notes == 0) return m;
+    m.meanKey = weighted / weights;
     facts.chordShare = m.soundingTicks > 0 ? chordTicks / m.soundingTicks : 0;
     return m;
 }
@@ -394,8 +396,7 @@ Judged Judge(const MidiFile& file) {
         facts.voice = voice;
         const MidiTrack& track = file.tracks[voice.track];
         facts.name = track.name.empty() ? "Pista " + std::to_string(voice.track + 1) : track.name;
-        const std::vector<MidiNote> notes = NotesOf(file, voice);
-        const Measures m = Measure(notes, facts);
+        const Measures m = Measure(track.notes, voice.channel, facts);
         facts.percussion = voice.channel == kPercussionChannel;
         facts.program = ProgramOf(file, voice, m.firstTick);
         facts.instrument = facts.percussion ? std::string("Percusión")
@@ -440,6 +441,10 @@ public:
         } else {
             unitsPerTick_ = UnitsPerTick();
             const std::vector<Kept> line = Line(notes);
+            // A note and a rest or two after it, mostly.
+            symbols_.reserve(line.size() * 2);
+            written_.reserve(line.size() * 2);
+            ticks_.reserve(line.size() * 2);
             Place(line);
             PlaceOctaves();
             TempoChanges(line);

@@ -27,7 +27,9 @@ void ReadMidi(TuneFile& tune, std::span<const std::byte> bytes) {
     tune.midi = true;
     tune.file = ReadMidiFile(bytes);
     tune.voices = DescribeVoices(tune.file);
-    tune.voice = DefaultVoice(tune.file);
+    for (const VoiceFacts& facts : tune.voices) {
+        if (facts.melody) tune.voice = facts.voice;
+    }
     tune.reading = ReadMidiMelody(tune.file, tune.voice);
     if (!tune.reading.symbols.empty()) return;
     if (tune.voices.empty()) {
