@@ -1,6 +1,6 @@
 // How fast MIDI files are read and imported, on files of 10 KB to 10 MB built like a song's:
 // a tempo track, a tune, a chord accompaniment, a bass line and drums, in running status.
-// "bytes" is the size of one file, "bytes_per_second" the speed.
+// "bytes" is the size of one file, "bytes_per_second" the speed, "notes" how many it holds.
 //
 //   ReadMidiFile    the file's tracks, notes and tempos
 //   ImportMidiFile  what the import does with a picked file: read it, judge its voices, read the
@@ -88,11 +88,16 @@ void Count(benchmark::State& state, const Bytes& file) {
 
 void BM_ReadMidiFile(benchmark::State& state) {
     const Bytes file = Song(static_cast<std::size_t>(state.range(0)));
+    std::size_t notes = 0;
+    for (const auto& track : tecloria::ringtone::ReadMidiFile(file).tracks) {
+        notes += track.notes.size();
+    }
     for (auto _ : state) {
         tecloria::ringtone::MidiFile read = tecloria::ringtone::ReadMidiFile(file);
         benchmark::DoNotOptimize(read);
     }
     Count(state, file);
+    state.counters["notes"] = static_cast<double>(notes);
 }
 
 void BM_ImportMidiFile(benchmark::State& state) {

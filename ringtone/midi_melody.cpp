@@ -29,8 +29,8 @@ constexpr int kShortestRest = 2;
 constexpr int kLongestSilence = 4 * kWholeRest;
 // Notes starting closer together than this, 1/32 of a beat, start together: a chord.
 constexpr double kTogether = 0.5;
-// A note that the phone's lengths start further than this from where the file has it, a tenth of
-// a 1/64, was rounded.
+// A note that the phone's lengths start further than this from where the file has it (a fifth of
+// a 1/64) was rounded.
 constexpr double kOnBeat = 0.2;
 // The phone's octaves in the notation's numbering, and what key 72 (C5) is in it.
 constexpr int kLowestOctave = 1;
@@ -195,7 +195,8 @@ bool HoldsAnyOf(const std::string& lowered, const std::string_view (&words)[N]) 
 
 // "0:12,5": minutes, seconds and tenths.
 std::string TimeText(double seconds) {
-    const long long tenths = std::llround(std::max(seconds, 0.0) * 10);
+    // Ten million hours is longer than any file lasts but a broken one.
+    const long long tenths = std::llround(std::clamp(seconds, 0.0, 3.6e10) * 10);
     char text[32];
     std::snprintf(text, sizeof text, "%lld:%02lld,%lld", tenths / 600, tenths % 600 / 10,
                   tenths % 10);
@@ -203,7 +204,7 @@ std::string TimeText(double seconds) {
 }
 
 std::string BeatsText(double units) {
-    const double beats = units / kUnitsPerBeat;
+    const double beats = std::min(units / kUnitsPerBeat, 1e15);
     const long long whole = std::llround(beats);
     if (std::abs(beats - static_cast<double>(whole)) < 0.05) return std::to_string(whole);
     char text[32];
@@ -243,9 +244,11 @@ int NearestNoteLength(double units) {
     return best;
 }
 
-// A silence of `units` in the phone's rests: to the nearest 1/32 (a tie to the shorter).
+// A silence of `units` in the phone's rests: to the nearest 1/32 (a tie to the shorter). Any
+// silence beyond the longest kept counts as that and a little more.
 int RoundedRest(double units) {
     if (units <= 0) return 0;
+    units = std::min<double>(units, 2 * kLongestSilence);
     return static_cast<int>(std::ceil(units / kShortestRest - 0.5)) * kShortestRest;
 }
 

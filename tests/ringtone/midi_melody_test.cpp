@@ -259,6 +259,19 @@ TEST(ReadMidiMelody, AVoiceWithNoNotesAndTheFilesRemarks) {
     EXPECT_EQ(ReadMidiMelody(file, {0, 0}).notation, U"4c1");
 }
 
+TEST(ReadMidiMelody, SilencesOfAges) {
+    // A thousand of the longest delta times between two notes, at one tick a quarter note.
+    Track track;
+    track.On(0, 0, 72).Off(1, 0, 72);
+    for (int i = 0; i < 1000; ++i) track.Meta(0x0FFFFFFF, 0x01, "");
+    track.On(0, 0, 74).Off(1, 0, 74).End();
+    const Reading reading = ReadMidiMelody(ReadMidiFile(MidiFileOf(0, 1, {track})), {0, 0});
+    EXPECT_EQ(reading.notation, U"4c1 1- 1- 1- 1- 4d1");
+    EXPECT_TRUE(RemarksAre(
+        reading.remarks, {{0, 0, "El teléfono no tiene 120 ppm"},
+                          {1, 0, "0:00,5: un silencio de 268435455000 tiempos: se acorta a 16"}}));
+}
+
 // A track of chords, a bass line, drums and a tune: the tune is chosen, the drums listed last.
 std::vector<BeatNote> Tune(int channel) {
     std::vector<BeatNote> notes;
