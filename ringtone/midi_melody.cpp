@@ -281,29 +281,46 @@ std::vector<MidiNote> NotesOf(const MidiFile& file, MidiVoice voice) {
     return notes;
 }
 
-// The instrument a voice plays: the last program change of its channel in its track at or before
-// its first note, else the first one after; else, where tracks play together, the same from the
-// other tracks; else 0, General MIDI's piano.
-int ProgramOf(const MidiFile& file, MidiVoice voice, std::int64_t firstTick) {
-    auto find = [&](const MidiTrack& track) -> std::optional<int> {
-        std::optional<int> before;
-        std::optional<int> after;
-        for (const ProgramChange& change : track.programs) {
-            if (change.channel != voice.channel) continue;
-            if (change.tick <= firstTick) {
-                before = change.program;
-            } else if (!after) {
-                after = change.program;
-            }
-        }
-        return before ? before : after;
-    };
-    if (std::optional<int> own = find(file.tracks[voice.track])) return *own;
-    if (file.format == 2) return 0;
+// The program changes of each channel in all tracks together, by tick.
+using ProgramsByChannel = std::array<std::vector<ProgramChange>, 16>;
+
+ProgramsByChannel GatherPrograms(const MidiFile& file) {
+    ProgramsByChannel programs;
     for (const MidiTrack& track : file.tracks) {
-        if (std::optional<int> other = find(track)) return *other;
+        for (const ProgramChange& change : track.programs) {
+            programs[static_cast<std::size_t>(change.channel)].push_back(change);
+        }
     }
-    return 0;
+    for (auto& changes : programs) {
+        std::stable_sort(
+            changes.begin(), changes.end(),
+            [](const ProgramChange& a, const ProgramChange& b) { return a.tick < b.tick; });
+    }
+    return programs;
+}
+
+// The instrument a voice plays: the last program change of its channel in its track at or before
+// its first note, else the first one after; else, where tracks play together, the same from all
+// the tracks; else 0, General MIDI's piano.
+int ProgramOf(const MidiFile& file, const ProgramsByChannel& all, MidiVoice voice,
+              std::int64_t firstTick) {
+    std::optional<int> before;
+    std::optional<int> after;
+    for (const ProgramChange& change : file.tracks[voice.track].programs) {
+        if (change.channel != voice.channel) continue;
+        if (change.tick <= firstTick) {
+            before = change.program;
+        } else if (!after) {
+            after = change.program;
+        }
+    }
+    if (before || after) return before ? *before : *after;
+    const std::vector<ProgramChange>& changes = all[static_cast<std::size_t>(voice.channel)];
+    if (file.format == 2 || changes.empty()) return 0;
+    const auto next = std::upper_bound(
+        changes.begin(), changes.end(), firstTick,
+        [](std::int64_t tick, const ProgramChange& change) { return tick < change.tick; });
+    return next == changes.begin() ? next->program : (next - 1)->program;
 }
 
 // What judging a voice needs beyond its facts.
@@ -391,6 +408,7 @@ struct Judged {
 Judged Judge(const MidiFile& file) {
     Judged judged;
     const std::vector<MidiVoice> voices = Voices(file);
+    const ProgramsByChannel programs = GatherPrograms(file);
     std::vector<Measures> measures;
     std::int64_t first = std::numeric_limits<std::int64_t>::max();
     std::int64_t last = std::numeric_limits<std::int64_t>::min();
@@ -401,7 +419,7 @@ Judged Judge(const MidiFile& file) {
         facts.name = track.name.empty() ? "Pista " + std::to_string(voice.track + 1) : track.name;
         const Measures m = Measure(track.notes, voice.channel, facts);
         facts.percussion = voice.channel == kPercussionChannel;
-        facts.program = ProgramOf(file, voice, m.firstTick);
+        facts.program = ProgramOf(file, programs, voice, m.firstTick);
         facts.instrument = facts.percussion ? std::string("Percusión")
                                             : std::string(InstrumentName(facts.program));
         facts.range = facts.lowestKey == facts.highestKey
@@ -742,24 +760,45 @@ private:
         }
     }
 
-    // The phone keeps one tempo: every change while the voice plays is said.
+    // The phone keeps one tempo: every change while the voice plays is said, those between the
+    // same two symbols (a ritardando within a note) as one.
     void TempoChanges(const std::vector<Kept>& line) {
         const std::int64_t first = line.front().startTick;
         const std::int64_t last = line.back().endTick;
+        struct Change {
+            std::size_t at;  // the symbol it comes at
+            std::int64_t tick;
+            int from;
+            int to;
+        };
+        std::optional<Change> pending;
+        const auto say = [&] {
+            if (!pending || pending->to == pending->from) return;
+            remarks_.Add(pending->at, 0, [&] {
+                return TimeAt(pending->tick) + ": el archivo pasa a " +
+                       std::to_string(pending->to) + " ppm; el teléfono sigue a " +
+                       std::to_string(*reading_.tempo) + " ppm";
+            });
+        };
         int current = reading_.beatsPerMinute;
         for (const TempoChange& change : TemposOf(file_, voice_.track)) {
             if (change.tick <= first) continue;
             if (change.tick >= last) break;
             const int beats = BeatsPerMinute(change.microsecondsPerQuarter);
             if (beats == current) continue;
+            const auto at = std::min(
+                symbols_.size(),
+                static_cast<std::size_t>(
+                    std::lower_bound(ticks_.begin(), ticks_.end(), change.tick) - ticks_.begin()));
+            if (pending && pending->at == at) {
+                pending->to = beats;
+            } else {
+                say();
+                pending = Change{at, change.tick, current, beats};
+            }
             current = beats;
-            const auto at = static_cast<std::size_t>(
-                std::lower_bound(ticks_.begin(), ticks_.end(), change.tick) - ticks_.begin());
-            remarks_.Add(std::min(at, symbols_.size()), 0, [&] {
-                return TimeAt(change.tick) + ": el archivo pasa a " + std::to_string(beats) +
-                       " ppm; el teléfono sigue a " + std::to_string(*reading_.tempo) + " ppm";
-            });
         }
+        say();
     }
 
     const MidiFile& file_;

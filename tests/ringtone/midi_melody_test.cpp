@@ -168,6 +168,17 @@ TEST(ReadMidiMelody, WhatCouldNotBeKept) {
          {{2, 0, "0:01,2: el archivo pasa a 80 ppm; el teléfono sigue a 100 ppm"}},
          0,
          {{0, 600'000}, {2, 750'000}, {2.5, 750'000}, {10, 500'000}}},
+        {"a ritardando within a note is said once, a change and its return not at all",
+         {{0, 1, 72}, {1, 2, 74}, {3, 1, 76}, {4, 1, 77}},
+         U"4c1 2d1 4e1 4f1",
+         {{2, 0, "0:01,2: el archivo pasa a 60 ppm; el teléfono sigue a 100 ppm"}},
+         0,
+         {{0, 600'000},
+          {2, 700'000},
+          {2.5, 800'000},
+          {2.9, 1'000'000},
+          {3.5, 600'000},
+          {3.8, 1'000'000}}},
         {"a tempo before the first note is the tune's",
          {{1, 1, 72}},
          U"4- 4c1",
@@ -349,6 +360,17 @@ TEST(Voices, NamesAndInstrumentsWeighInTheChoice) {
     EXPECT_EQ(facts[0].instrument, "Bajo eléctrico");  // from the first track, the same channel
     EXPECT_EQ(facts[1].instrument, "Flauta");
     EXPECT_EQ(facts[1].program, 73);
+}
+
+// As many voices as tracks, each judged on its own notes, an instrument set in one track for all.
+TEST(Voices, AHundredThousandTracks) {
+    std::vector<Track> tracks{Track().Program(0, 0, 73).End()};
+    for (int i = 0; i < 100'000; ++i) tracks.push_back(Track().On(i, 0, 72).Off(1, 0, 72).End());
+    const MidiFile file = ReadMidiFile(MidiFileOf(1, 96, tracks));
+    const std::vector<VoiceFacts> facts = DescribeVoices(file);
+    ASSERT_EQ(facts.size(), 100'000u);
+    EXPECT_EQ(facts.back().instrument, "Flauta");
+    EXPECT_EQ(facts.back().name, "Pista 100001");
 }
 
 TEST(Voices, NamesOfKeysAndInstruments) {
