@@ -13,14 +13,16 @@
 // The melody is read in beats: each note and silence becomes the phone's length nearest to it
 // (1, 2, 4, 8, 16 or 32, notes also dotted), and what each rounding gains or loses is carried to
 // the next one, so the tune keeps its length and its notes fall on their beats. Rests are never
-// dotted: a silence becomes the fewest rests, longest first. Where notes sound together the
-// highest is kept. A silence of a whole bar or more before the voice's first note or after its
-// last one is left out (the other voices play there), a shorter one kept; one of more than 16
-// beats inside the tune is shortened to 16, and a note longer than a dotted whole plays as one,
-// the rest of it silent. The tempo is the phone's nearest to the file's at the first note; the
-// notes move by whole octaves into the phone's three when that brings them all in, as an RTTTL
-// tune's do (key 72, C5, is the phone's c1), and any left outside are played at the nearest end.
-// Remarks, with the time of the note in the file ("0:12,5"), say what could not be kept.
+// dotted: a silence becomes the fewest rests, longest first; one too short for a 1/32 rest (a
+// note played a little short) goes to the notes around it. Where notes sound together the
+// highest is kept, and a lower part beneath a held note is left out. A silence of a whole bar or
+// more before the voice's first note or after its last one is left out (the other voices play
+// there), a shorter one kept; one of more than 16 beats inside the tune is shortened to 16, and
+// a note longer than a dotted whole plays as one, the rest of it silent. The tempo is the
+// phone's nearest to the file's at the first note; the notes move by whole octaves into the
+// phone's three when that brings them all in, as an RTTTL tune's do (key 72, C5, is the phone's
+// c1), and any left outside are played at the nearest end. Remarks, with the time of the note in
+// the file ("0:12,5"), say what could not be kept.
 
 #include <ringtone/midi_file.h>
 #include <ringtone/reading.h>
