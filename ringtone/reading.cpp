@@ -23,11 +23,13 @@ std::string BeyondCapacity(std::string_view whole, std::size_t symbols) {
                       : "las " + std::to_string(left) + " últimas no se guardarán");
 }
 
-void RemarkList::MoveInto(Reading& reading) {
+void RemarkList::MoveInto(Reading& reading) { MoveInto(reading.remarks, reading.remarksLeftOut); }
+
+void RemarkList::MoveInto(std::vector<Remark>& remarks, std::size_t& leftOut) {
     std::stable_sort(kept_.begin(), kept_.end(),
                      [](const Remark& a, const Remark& b) { return a.position < b.position; });
-    reading.remarks = std::move(kept_);
-    reading.remarksLeftOut = leftOut_;
+    remarks = std::move(kept_);
+    leftOut = leftOut_;
     kept_.clear();
     leftOut_ = 0;
 }

@@ -21,7 +21,9 @@ enum class Format { KeyCode, Rtttl, Notation, Midi };
 
 // A remark on a place of the read text: `position` and `length` count char32_t characters of
 // that text, so position + length never exceeds its length (a remark on something missing has
-// length 0). `text` is a short Spanish sentence in UTF-8.
+// length 0). A MIDI file is no text: there `position` and `length` count symbols of the reading
+// (midi_melody.h), and `position` is a byte of the file in the file's own remarks (midi_file.h).
+// `text` is a short Spanish sentence in UTF-8.
 struct Remark {
     std::size_t position = 0;
     std::size_t length = 0;
@@ -48,10 +50,10 @@ struct Reading {
     std::u32string notation;         // composer::NotationOf(symbols)
     std::vector<Remark> remarks;     // ordered by position
     std::size_t remarksLeftOut = 0;  // remarks beyond kMaxRemarks
-    // Read from an RTTTL text only:
+    // Read from an RTTTL text or a MIDI file only:
     std::u32string name;
-    int beatsPerMinute = 0;    // the text's b=, or 63 when it has none
-    std::optional<int> tempo;  // the composer's tempo nearest to b= (composer::NearestTempo)
+    int beatsPerMinute = 0;    // the text's b= (63 when it has none), or the MIDI file's tempo
+    std::optional<int> tempo;  // the composer's tempo nearest to it (composer::NearestTempo)
 };
 
 // Spaces, tabs, line breaks of every kind, the no-break space and the byte order mark: what the
@@ -106,7 +108,12 @@ public:
         }
     }
 
+    // Counts remarks left out elsewhere (those of a file read before) as left out here too.
+    void CountLeftOut(std::size_t count) { leftOut_ += count; }
+
     void MoveInto(Reading& reading);
+    // The same into any list of remarks and its count of those left out.
+    void MoveInto(std::vector<Remark>& remarks, std::size_t& leftOut);
 
 private:
     std::vector<Remark> kept_;

@@ -61,7 +61,7 @@ std::string Summary(const Reading& reading) {
         return "Código de teclas, " + Count(reading.symbols.size());
     if (reading.format == Format::Notation)
         return "Notación del compositor, " + Count(reading.symbols.size());
-    std::string text = "Tono RTTTL ";
+    std::string text = reading.format == Format::Midi ? "Archivo MIDI " : "Tono RTTTL ";
     if (reading.name.empty()) {
         text += "sin nombre";
     } else {

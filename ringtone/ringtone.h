@@ -7,6 +7,9 @@
 //   notation    ──ReadNotation───> symbols, notation, remarks                (notation.h)
 //   any of them ──ReadRingtone───> whichever of the three the text is
 //   symbols     ──WriteRtttl─────> RTTTL text                                (rtttl.h)
+//   MIDI file   ──ReadMidiFile───> tracks of notes, tempos, remarks          (midi_file.h)
+//               ──ReadMidiMelody─> one voice's symbols, notation, tempo      (midi_melody.h)
+//   file bytes  ──ReadTuneFile───> a MIDI file's melody or a text's reading  (tune_file.h)
 //
 // Every reading keeps the notes as the tune wrote them beside the symbols placed in the phone's
 // octaves (Reading::written), for fitting the tune to the phone (fitting/fit.h).
@@ -37,8 +40,9 @@ Reading ReadRingtone(std::u32string_view text);
 bool ReadsAsRingtone(std::u32string_view text);
 
 // What was read, in a line of Spanish (UTF-8): "Tono RTTTL «Nombre», 125 ppm, 34 notas y
-// silencios", "Código de teclas, 34 notas y silencios" or "Notación del compositor, 34 notas y
-// silencios". The tempo is the one the tune will be played at: b=120 shows 125 ppm.
+// silencios", "Archivo MIDI «Nombre», 120 ppm, 34 notas y silencios", "Código de teclas, 34
+// notas y silencios" or "Notación del compositor, 34 notas y silencios". The tempo is the one the
+// tune will be played at: b=120 shows 125 ppm.
 std::string Summary(const Reading& reading);
 
 }  // namespace tecloria::ringtone
