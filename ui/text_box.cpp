@@ -1,15 +1,35 @@
 #include <ui/text_box.h>
+#include <ui/text_box_layout.h>
 
 #include <QClipboard>
+#include <QFont>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMimeData>
 #include <QTextCursor>
+#include <QTextDocument>
 
 namespace tecloria {
 
-TextBox::TextBox(QWidget* parent) : QPlainTextEdit(parent) {}
+TextBox::TextBox(QWidget* parent) : QPlainTextEdit(parent) {
+    // The document QPlainTextEdit makes goes: this one has the layout for long lines.
+    auto* document = new QTextDocument(this);
+    auto* layout = new TextBoxLayout(document);
+    layout->setPaintDevice(viewport());
+    document->setDocumentLayout(layout);
+    document->setDefaultFont(font());
+    setDocument(document);
+
+    // Latin letters, digits and signs are drawn from the font's glyphs one by one, without the
+    // text shaper, which takes as long again as the rest of a long line's layout. Only the pairs
+    // the font kerns in its OpenType tables (capitals such as "AV") stand as they are; no
+    // character of the notation or of a key sequence moves. Scripts that need shaping keep it.
+    // The rest of the font still comes from the window and the desktop.
+    QFont unshaped;
+    unshaped.setStyleStrategy(QFont::PreferNoShaping);
+    setFont(unshaped);
+}
 
 bool TextBox::canInsertFromMimeData(const QMimeData* source) const {
     return source != nullptr && source->hasText();
