@@ -28,8 +28,10 @@ using tecloria::bench::Side;
 using tecloria::bench::TimeAgainstAnchor;
 
 // Each Convert is timed beside its anchor: a bare QPlainTextEdit as large as the key box given the
-// same keys with setPlainText() and painted (see anchored_timing.h).
-void ConvertInWindow(benchmark::State& state, const QString& melody) {
+// same keys with setPlainText() and painted (see anchored_timing.h). The melody box holds the
+// melody with two spaces before it, which the Convert writes back without them; or, with
+// `again`, the melody as a Convert has written it back, as when Convertir is chosen once more.
+void ConvertInWindow(benchmark::State& state, const QString& melody, bool again = false) {
     tecloria::frmmain window;
     window.show();
     QApplication::processEvents();
@@ -40,8 +42,9 @@ void ConvertInWindow(benchmark::State& state, const QString& melody) {
 
     const QString keys = QString::fromStdU32String(ConvertMelody(melody.toStdU32String()).keys);
     BareBox bare(text2);
+    const QString typed = again ? melody : QStringLiteral("  ") + melody;
     const Side program{[&] {
-                           text1->setPlainText(QStringLiteral("  ") + melody);  // written back
+                           if (text1->toPlainText() != typed) text1->setPlainText(typed);
                            text2->clear();
                            QApplication::processEvents();
                        },
@@ -74,6 +77,14 @@ void BM_ConvertMillionCharacters(benchmark::State& state) {
     ConvertInWindow(state, LongMelody(1'000'000, 1'000'000));
 }
 BENCHMARK(BM_ConvertMillionCharacters)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+
+void BM_ConvertMillionCharactersAgain(benchmark::State& state) {
+    ConvertInWindow(state, LongMelody(1'000'000, 1'000'000), true);
+}
+BENCHMARK(BM_ConvertMillionCharactersAgain)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(3);

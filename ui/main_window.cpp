@@ -4,6 +4,7 @@
 #include <sound/sounding_tokens.h>
 #include <ui/about_box.h>
 #include <ui/build_config.h>
+#include <ui/code_point_text.h>
 #include <ui/control_names.h>
 #include <ui/demo_melodies.h>
 #include <ui/focus_frame.h>
@@ -500,8 +501,8 @@ std::optional<ConversionResult> frmmain::Convert() {
             // text: the melody box keeps what it holds.
             if (!result.tokens.empty()) {
                 // Both texts are made before the melody box changes.
-                const QString normalised = QString::fromStdU32String(result.normalisedText);
-                const QString keys = QString::fromStdU32String(result.keys);
+                const QString normalised = TextOfCodePoints(result.normalisedText);
+                const QString keys = TextOfCodePoints(result.keys);
                 // The normalised text's tokens are cut at every space.
                 if (result.failed && result.failedToken < result.tokens.size()) {
                     std::size_t index = 0;
