@@ -1,8 +1,9 @@
 // Long lines in the program's text boxes, each timed beside a bare QPlainTextEdit set up the same
 // way (see anchored_timing.h): a paste of a million characters without a space (into the melody
 // box, and as the notes of an RTTTL tune into the import dialog, whose reading of the tune runs
-// too), a key typed into a box holding one line of a million characters or of 32,767 tokens, and
-// the caret's blink there. Each step is timed until the window is painted again.
+// too), pastes of other million-character texts, a key typed into a box holding one line of a
+// million characters or of 32,767 tokens, and the caret's blink there. Each step is timed until
+// the window is painted again.
 //   <build dir>/bench/tecloria_ui_long_line_bench  (offscreen unless QT_QPA_PLATFORM says
 //   otherwise)
 
@@ -15,6 +16,7 @@
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <iterator>
 
 #include "anchored_timing.h"
 #include "long_melody.h"
@@ -102,6 +104,47 @@ BENCHMARK(BM_PasteMillionWithoutSpacesIntoImportDialog)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(3);
+
+// Other texts of a million characters, which the melody box must take as quickly: the argument
+// picks one of kTexts. The anchor is again the bare box pasting a melody with spaces.
+struct PastedText {
+    const char* name;
+    QString (*make)();
+};
+QString Repeated(const QString& piece) {
+    QString text;
+    text.reserve(kMillion + piece.size());
+    while (text.size() < kMillion) text += piece;
+    text.truncate(kMillion);
+    return text;
+}
+const PastedText kTexts[] = {
+    {"one token a line", [] { return Repeated(QStringLiteral("8#f2\n")); }},
+    {"empty lines", [] { return Repeated(QStringLiteral("\n")); }},
+    {"no-break spaces between tokens", [] { return Repeated(QStringLiteral("8#f2\u00A0")); }},
+    {"tabs between tokens", [] { return Repeated(QStringLiteral("8#f2\t")); }},
+    {"Chinese without spaces", [] { return Repeated(QStringLiteral("\u97F3\u4E50\u7535\u8BDD")); }},
+    {"Arabic without spaces", [] { return Repeated(QStringLiteral("\u0644\u062D\u0646")); }},
+    {"accents as combining marks", [] { return Repeated(QStringLiteral("e\u0301")); }},
+    {"emoji without spaces", [] { return Repeated(QStringLiteral("\U0001F3B5")); }},
+};
+
+void BM_PasteMillionCharactersIntoMelodyBox(benchmark::State& state) {
+    const PastedText& kind = kTexts[state.range(0)];
+    state.SetLabel(kind.name);
+    tecloria::frmmain window;
+    window.show();
+    QApplication::processEvents();
+    QPlainTextEdit* text1 = Box(window, "Text1");
+    BareBox bare(text1);
+    TimeAgainstAnchor(state, Paste(text1, kind.make()),
+                      Paste(&bare.box(), LongMelody(kMillion, kMillion)));
+}
+BENCHMARK(BM_PasteMillionCharactersIntoMelodyBox)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->DenseRange(0, std::size(kTexts) - 1);
 
 // The toolkit's own box on text without a break opportunity, at 1/10 and 3/10 of a million
 // characters: ten times as long for three times the text.

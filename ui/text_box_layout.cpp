@@ -39,8 +39,10 @@ bool AnyHoldsLongStretch(const QTextDocument* document) {
     return false;
 }
 
+// Short paragraphs are left alone: they are quick to lay out again, and their layout objects are
+// made only once they are shown.
 void KeepLayoutIfLong(const QTextBlock& block) {
-    block.layout()->setCacheEnabled(block.length() >= TextBoxLayout::kKeptLength);
+    if (block.length() >= TextBoxLayout::kKeptLength) block.layout()->setCacheEnabled(true);
 }
 
 }  // namespace
