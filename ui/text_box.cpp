@@ -22,10 +22,10 @@ TextBox::TextBox(QWidget* parent) : QPlainTextEdit(parent) {
     setDocument(document);
 
     // Latin letters, digits and signs are drawn from the font's glyphs one by one, without the
-    // text shaper, which takes as long again as the rest of a long line's layout. Only the pairs
-    // the font kerns in its OpenType tables (capitals such as "AV") stand as they are; no
+    // text shaper, which takes as long again as the rest of a long line's layout. Letter pairs
+    // the font kerns in its OpenType tables (capitals such as "AV") lose that kerning; no
     // character of the notation or of a key sequence moves. Scripts that need shaping keep it.
-    // The rest of the font still comes from the window and the desktop.
+    // Only the style strategy is set here: the rest of the font still comes from the window.
     QFont unshaped;
     unshaped.setStyleStrategy(QFont::PreferNoShaping);
     setFont(unshaped);

@@ -15,9 +15,11 @@ namespace {
 constexpr int kNoLongStretch = -1;  // also a new paragraph's
 constexpr int kHoldsLongStretch = 1;
 
-// Whether the paragraph holds more than kLongStretch characters in a row where the toolkit finds
-// no break: anything but a space, a tab or a line break inside the paragraph (Shift+Enter). The
-// toolkit breaks at fewer places than that (none inside "8#f2,4.e2"), never at more.
+// Whether the paragraph holds more than kLongStretch characters in a row that are not a space, a
+// tab or a line break inside the paragraph (Shift+Enter). The toolkit's search for a line's break
+// ends at each of those; it may end earlier too (after a hyphen, between Chinese characters, but
+// nowhere inside "8#f2,4.e2"), which only makes a stretch taken as long here wrap anywhere where
+// it would not have to.
 bool HoldsLongStretch(const QTextBlock& block) {
     if (block.length() <= TextBoxLayout::kLongStretch) return false;
     const QString text = block.text();
