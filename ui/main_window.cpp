@@ -4,6 +4,7 @@
 #include <ui/about_box.h>
 #include <ui/box_marks.h>
 #include <ui/build_config.h>
+#include <ui/code_point_text.h>
 #include <ui/control_names.h>
 #include <ui/demo_melodies.h>
 #include <ui/focus_frame.h>
@@ -440,8 +441,8 @@ std::optional<conversion::ConversionResult> frmmain::Convert() {
             // text: the melody box keeps what it holds.
             if (!result.tokens.empty()) {
                 // Both texts are made before the melody box changes.
-                const QString normalised = QString::fromStdU32String(result.normalisedText);
-                const QString keys = QString::fromStdU32String(result.keys);
+                const QString normalised = TextOfCodePoints(result.normalisedText);
+                const QString keys = TextOfCodePoints(result.keys);
                 if (result.failed && result.failedToken < result.tokens.size()) {
                     const std::vector<TokenPlace> places = TokenPlaces(normalised);
                     if (result.failedToken < places.size()) failed = places[result.failedToken];

@@ -1,6 +1,8 @@
 #include <ui/text_box.h>
+#include <ui/text_box_layout.h>
 
 #include <QClipboard>
+#include <QFont>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -13,7 +15,24 @@
 
 namespace tecloria {
 
-TextBox::TextBox(QWidget* parent) : QPlainTextEdit(parent) {}
+TextBox::TextBox(QWidget* parent) : QPlainTextEdit(parent) {
+    // The document QPlainTextEdit makes goes: this one has the layout for long lines.
+    auto* document = new QTextDocument(this);
+    auto* layout = new TextBoxLayout(document);
+    layout->setPaintDevice(viewport());
+    document->setDocumentLayout(layout);
+    document->setDefaultFont(font());
+    setDocument(document);
+
+    // Latin letters, digits and signs are drawn from the font's glyphs one by one, without the
+    // text shaper, which takes as long again as the rest of a long line's layout. Letter pairs
+    // the font kerns in its OpenType tables (capitals such as "AV") lose that kerning; no
+    // character of the notation or of a key sequence moves. Scripts that need shaping keep it.
+    // Only the style strategy is set here: the rest of the font still comes from the window.
+    QFont unshaped;
+    unshaped.setStyleStrategy(QFont::PreferNoShaping);
+    setFont(unshaped);
+}
 
 // The document separates its paragraphs with U+2029 and keeps a line break typed with
 // Shift+Enter as U+2028.

@@ -17,6 +17,9 @@ namespace tecloria {
 // text themselves: no data, or data without text, inserts the empty text, so a paste key then
 // replaces the selection by nothing, as the Paste command does with an empty clipboard. A drop
 // without text is refused; a middle click without text leaves the text as it was.
+//
+// Long lines stay quick: the document's layout is a TextBoxLayout (see there), and the text is
+// drawn without the text shaper where its script does not need it.
 class TextBox : public QPlainTextEdit {
 public:
     explicit TextBox(QWidget* parent = nullptr);
