@@ -52,7 +52,8 @@ void BM_ListenToFirstSamples(benchmark::State& state) {
     auto* convert = window.findChild<QAction*>(QStringLiteral("mnutoolsconvert"));
     auto* listen = window.findChild<QAction*>(QStringLiteral("mnutoolslisten"));
     auto* stop = window.findChild<QAction*>(QStringLiteral("mnutoolsstop"));
-    if (!listen->isEnabled()) {
+    auto* player = window.findChild<tecloria::MelodyPlayer*>();
+    if (!player->available()) {
         state.SkipWithError("no sound output: run it under tests/sound/with_private_pulse.sh");
         return;
     }
@@ -67,12 +68,11 @@ void BM_ListenToFirstSamples(benchmark::State& state) {
         QElapsedTimer clock;
         clock.start();
         listen->trigger();
-        auto* source = window.findChild<tecloria::MelodySource*>();
-        if (source == nullptr) {
+        if (!player->isPlaying()) {
             state.SkipWithError("Escuchar did not start the melody");
             return;
         }
-        while (source->handed() == 0 && clock.elapsed() < 5000) {
+        while (player->handedFrames() == 0 && clock.elapsed() < 5000) {
             QApplication::processEvents(QEventLoop::AllEvents, 1);
         }
         state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);

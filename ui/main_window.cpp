@@ -397,8 +397,8 @@ void frmmain::createMenus() {
         connect(item, &QAction::triggered, this, [this, choice] { setTempo(choice); });
     }
 
-    // "&Escuchar" wants a sound output; whether there is one is asked again as the menu opens.
-    mnutoolslisten->setEnabled(player_->available());
+    // "&Escuchar" wants a sound output; whether there is one is asked each time the menu opens
+    // (not before: the window opens without waiting for the sound server).
     mnutoolsstop->setEnabled(false);
     connect(player_, &MelodyPlayer::availableChanged, mnutoolslisten, &QAction::setEnabled);
     connect(player_, &MelodyPlayer::playingChanged, mnutoolsstop, &QAction::setEnabled);
@@ -563,15 +563,15 @@ void frmmain::mnutoolslisten_Click() {
             }
             if (spans.size() != sounding.size()) spans.clear();
         }
-        if (!player_->Play(std::move(symbols), tempo_)) return;
+        if (!player_->play(std::move(symbols), tempo_)) return;
         heardTokens_ = std::move(spans);
     } catch (...) {
         // Keys the composer does not take, or no memory for the sound: nothing plays.
-        player_->Stop();
+        player_->stop();
     }
 }
 
-void frmmain::mnutoolsstop_Click() { player_->Stop(); }
+void frmmain::mnutoolsstop_Click() { player_->stop(); }
 
 std::vector<frmmain::TokenSpan> frmmain::TokenPlaces(const QString& text) {
     std::vector<TokenSpan> places;
@@ -639,7 +639,7 @@ void frmmain::mnutoolsguide_Click() {
         // "Sonido al avanzar": each entered note sounds on the player of "&Escuchar".
         connect(guide_, &frmGuide::stepEntered, this, [this](const composer::Symbol& symbol) {
             try {
-                player_->Play({symbol}, tempo_);
+                player_->play({symbol}, tempo_);
             } catch (...) {  // no memory for the sound: the step stays silent
             }
         });
@@ -755,7 +755,7 @@ void frmmain::mnumelody_Click(int Index) {
 }
 
 void frmmain::closeEvent(QCloseEvent* event) {
-    player_->Stop();  // the sound ends with the window
+    player_->stop();  // the sound ends with the window
     QMainWindow::closeEvent(event);
 }
 
@@ -771,7 +771,7 @@ void frmmain::mnufileimport_Click() {
 
 void frmmain::mnufileext_Click() {
     // Ends the program at once: no question, every window closes and the event loop ends.
-    player_->Stop();
+    player_->stop();
     QApplication::closeAllWindows();
     QCoreApplication::exit(0);
 }
