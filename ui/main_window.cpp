@@ -179,11 +179,14 @@ void ReplaceText(QPlainTextEdit* box, const QString& text) {
 
 // Rewrites the key sequence box, its history started afresh. The keys of earlier conversions
 // are of no use to undo, and kept for it they would make the history grow with every Convert;
-// what the user does in the box afterwards can be undone as usual.
+// what the user does in the box afterwards can be undone as usual. The document is emptied
+// first: replacing its text leaves the old keys in its store of characters, which would grow by
+// a key sequence with every Convert until the document tidied it.
 void RewriteKeys(QPlainTextEdit* box, const QString& keys) {
     QTextDocument* document = box->document();
     document->setUndoRedoEnabled(false);  // drops the history and the texts it kept
     const auto keepHistory = qScopeGuard([document] { document->setUndoRedoEnabled(true); });
+    document->clear();
     ReplaceText(box, keys);
 }
 
