@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package into a scratch folder and checks it: the files a Debian system
-# expects of it are there, it depends on Qt's translations, and lintian finds no error and no
-# warning in it (the notes it also prints are for information).
+# expects of it are there, it depends on Qt's translations and PulseAudio's client library, and
+# lintian finds no error and no warning in it (the notes it also prints are for information).
 # Usage: check_package.sh CPACK CPACK_CONFIG SCRATCH_DIR
 set -euo pipefail
 cpack=$1 config=$2 scratch=$3
@@ -39,6 +39,8 @@ done
 depends=$(dpkg-deb --field "$deb" Depends)
 grep -qE '(^|, )qt6-translations-l10n(,|$| )' <<<"$depends" ||
   fail "the package does not depend on qt6-translations-l10n: $depends"
+grep -qE '(^|, )libpulse0(,|$| )' <<<"$depends" ||
+  fail "the package does not depend on the sound server's client library: $depends"
 grep -qE '(^|, )libqt6widgets6( |,|$)' <<<"$depends" ||
   fail "the package does not depend on the Qt libraries it links: $depends"
 

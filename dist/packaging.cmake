@@ -1,7 +1,8 @@
 # The Debian package, built with `cpack -G DEB` in the build folder. It holds everything the
 # install rules put under the prefix, and Debian's own documents: the copyright file, the
 # changelog and the lintian overrides. Its dependencies come from dpkg-shlibdeps, plus Qt's
-# Spanish translations, which the program loads by name and no library check can find.
+# Spanish translations and PulseAudio's client library, which the program loads by name and no
+# library check can find.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tecloria)
 set(CPACK_PACKAGE_VENDOR "The Tecloria developers")
@@ -22,7 +23,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TECLORIA_HOME_PAGE_ADDRESS}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-translations-l10n)
+# PulseAudio's client library is loaded by name when sound is first needed (not linked, so that
+# the program's start does not wait for it), which no library check can find either.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, libpulse0")
 # Escuchar plays through the desktop's sound server; without one the program works and Escuchar
 # stays disabled.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse")

@@ -60,7 +60,7 @@ void HeardTokenFollower::playMelody(const conversion::ConversionResult& result, 
         play(std::move(symbols), std::move(places), tempo, leftOutFrom);
     } catch (...) {
         // Keys the composer does not take, or no memory for the sound: nothing plays.
-        player_->Stop();
+        player_->stop();
     }
 }
 
@@ -80,7 +80,7 @@ bool HeardTokenFollower::play(std::vector<composer::Symbol> symbols, std::vector
                               int tempo, int leftOutFrom) {
     forget();
     heard_ = std::move(places);
-    if (!player_->Play(std::move(symbols), tempo)) {
+    if (!player_->play(std::move(symbols), tempo)) {
         heard_.clear();
         return false;
     }

@@ -297,13 +297,13 @@ void frmImport::cmdListen_Click() {
         fitted_.begin(), fitted_.begin() + static_cast<std::ptrdiff_t>(
                                                std::min(fitted_.size(), composer::kCapacity)));
     try {
-        player_->Play(std::move(heard), reading_.tempo.value_or(tempo_));
+        player_->play(std::move(heard), reading_.tempo.value_or(tempo_));
     } catch (...) {  // no memory for the sound: nothing plays
     }
 }
 
 void frmImport::stopListening() {
-    if (player_ != nullptr && player_->isPlaying()) player_->Stop();
+    if (player_ != nullptr && player_->isPlaying()) player_->stop();
 }
 
 void frmImport::resizeEvent(QResizeEvent* event) {

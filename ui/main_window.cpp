@@ -176,7 +176,6 @@ frmmain::frmmain(Launcher& launcher, QWidget* parent)
             [this](const composer::Symbol& symbol, std::optional<TokenPlace> place) {
                 heard_->playNote(symbol, place, tempo_);
             });
-    guideLink_->setSoundAvailable(player_->available());
     connect(player_, &MelodyPlayer::availableChanged, guideLink_, &GuideLink::setSoundAvailable);
     createMenus();
     placeControls();
@@ -338,8 +337,8 @@ void frmmain::createMenus() {
         connect(item, &QAction::triggered, this, [this, choice] { setTempo(choice); });
     }
 
-    // "&Escuchar" wants a sound output; whether there is one is asked again as the menu opens.
-    mnutoolslisten->setEnabled(player_->available());
+    // "&Escuchar" wants a sound output; whether there is one is asked each time the menu opens
+    // (not before: the window opens without waiting for the sound server).
     mnutoolsstop->setEnabled(false);
     connect(player_, &MelodyPlayer::availableChanged, mnutoolslisten, &QAction::setEnabled);
     connect(player_, &MelodyPlayer::playingChanged, mnutoolsstop, &QAction::setEnabled);
@@ -481,7 +480,7 @@ void frmmain::mnutoolslisten_Click() {
     if (result) heard_->playMelody(*result, tempo_);
 }
 
-void frmmain::mnutoolsstop_Click() { player_->Stop(); }
+void frmmain::mnutoolsstop_Click() { player_->stop(); }
 
 void frmmain::setTempo(int bpm) {
     tempo_ = composer::NearestTempo(bpm);
@@ -495,7 +494,10 @@ frmGuide* frmmain::guide() const { return guideLink_->guide(); }
 
 void frmmain::mnutoolsguide_Click() {
     std::optional<conversion::ConversionResult> result = Convert();
-    if (result) guideLink_->open(std::move(*result));
+    if (!result) return;
+    // The sound output is asked for only now that the guide may sound its notes.
+    guideLink_->setSoundAvailable(player_->available());
+    guideLink_->open(std::move(*result));
 }
 
 // ---- File ----
@@ -507,7 +509,7 @@ void frmmain::mnumelody_Click(int Index) {
 }
 
 void frmmain::closeEvent(QCloseEvent* event) {
-    player_->Stop();  // the sound ends with the window
+    player_->stop();  // the sound ends with the window
     QMainWindow::closeEvent(event);
 }
 
@@ -522,7 +524,7 @@ void frmmain::mnufileimport_Click() {
 
 void frmmain::mnufileext_Click() {
     // Ends the program at once: no question, every window closes and the event loop ends.
-    player_->Stop();
+    player_->stop();
     QApplication::closeAllWindows();
     QCoreApplication::exit(0);
 }

@@ -1,168 +1,85 @@
 #include <ui/melody_player.h>
 
-#include <QAudioDevice>
-#include <QAudioSink>
-#include <QMediaDevices>
-#include <algorithm>
-#include <exception>
+#include <sound/pulse_output.h>
+
+#include <QMetaObject>
 #include <utility>
 
 namespace tecloria {
-namespace {
 
-// How much sound the output holds ahead of what is heard: enough to ride out a busy moment, short
-// enough that "Detener" and the highlight follow the ear.
-constexpr int kBufferMilliseconds = 150;
-// Silence after the melody, beyond what the output holds, for the last samples to be heard.
-constexpr int kTailMilliseconds = 50;
-
-QAudioFormat ChooseFormat(const QAudioDevice& device) {
-    QAudioFormat format;
-    format.setSampleRate(sound::kSampleRate);
-    format.setChannelCount(1);
-    format.setSampleFormat(QAudioFormat::Int16);
-    if (device.isFormatSupported(format)) return format;
-    // An output that wants its own rate or channels gets them, still with 16-bit samples.
-    format = device.preferredFormat();
-    format.setSampleFormat(QAudioFormat::Int16);
-    if (device.isFormatSupported(format)) return format;
-    return {};
+// The output's events come on the sound library's thread; each is posted to the player, which
+// takes it on its own thread. Posted news of a player that is gone is dropped with it.
+MelodyPlayer::MelodyPlayer(QObject* parent) : QObject(parent) {
+    sound::PulseOutput::Events events;
+    events.changed = [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { available(); }, Qt::QueuedConnection);
+    };
+    events.progressed = [this](std::uint64_t playback) {
+        if (progressPosted_.exchange(true)) return;  // the news before it has not been taken
+        QMetaObject::invokeMethod(
+            this, [this, playback] { onProgressed(playback); }, Qt::QueuedConnection);
+    };
+    events.ended = [this](std::uint64_t playback) {
+        QMetaObject::invokeMethod(
+            this, [this, playback] { onEnded(playback); }, Qt::QueuedConnection);
+    };
+    output_ = std::make_unique<sound::PulseOutput>(std::move(events));
 }
 
-}  // namespace
-
-MelodySource::MelodySource(std::vector<composer::Symbol> symbols, int tempo,
-                           const QAudioFormat& format, QObject* parent)
-    : QIODevice(parent),
-      symbols_(std::move(symbols)),
-      renderer_(symbols_, tempo, format.sampleRate()),
-      channels_(std::max(1, format.channelCount())) {}
-
-std::uint64_t MelodySource::framesLeft() const {
-    return renderer_.totalSamples() + silenceAfter_ - handed_;
-}
-
-bool MelodySource::atEnd() const { return framesLeft() == 0; }
-
-qint64 MelodySource::bytesAvailable() const {
-    const std::uint64_t bytes = framesLeft() * static_cast<std::uint64_t>(channels_) * 2;
-    return static_cast<qint64>(std::min<std::uint64_t>(bytes, 1u << 30)) +
-           QIODevice::bytesAvailable();
-}
-
-qint64 MelodySource::readData(char* data, qint64 maxSize) {
-    const auto frameBytes = static_cast<qint64>(channels_) * 2;
-    const auto frames = static_cast<std::size_t>(
-        std::min<std::uint64_t>(static_cast<std::uint64_t>(maxSize / frameBytes), framesLeft()));
-    if (frames == 0) return 0;
-    mono_.resize(frames);
-    std::size_t rendered = renderer_.Render(mono_);
-    std::fill(mono_.begin() + static_cast<std::ptrdiff_t>(rendered), mono_.end(),
-              std::int16_t{0});  // the silence after the melody
-    auto* out = reinterpret_cast<std::int16_t*>(data);
-    if (channels_ == 1) {
-        std::copy(mono_.begin(), mono_.end(), out);
-    } else {
-        for (const std::int16_t sample : mono_) out = std::fill_n(out, channels_, sample);
-    }
-    handed_ += frames;
-    emit handedOut(handed_);
-    return static_cast<qint64>(frames) * frameBytes;
-}
-
-qint64 MelodySource::writeData(const char*, qint64) { return -1; }
-
-MelodyPlayer::MelodyPlayer(QObject* parent) : QObject(parent), devices_(new QMediaDevices(this)) {
-    available_ = !QMediaDevices::audioOutputs().isEmpty();
-    connect(devices_, &QMediaDevices::audioOutputsChanged, this, &MelodyPlayer::checkAvailable);
-}
-
-MelodyPlayer::~MelodyPlayer() { Stop(); }
-
-void MelodyPlayer::checkAvailable() {
-    const QList<QAudioDevice> outputs = QMediaDevices::audioOutputs();
-    // An output can go without its stream telling: the sound server dropped it.
-    if (sink_ != nullptr && std::none_of(outputs.begin(), outputs.end(),
-                                         [this](const auto& d) { return d.id() == device_; })) {
-        Stop();
-    }
-    const bool now = !outputs.isEmpty();
-    if (now == available_) return;
-    available_ = now;
-    emit availableChanged(now);
+// The output's thread ends before the player goes.
+MelodyPlayer::~MelodyPlayer() {
+    stop();
+    output_.reset();
 }
 
 bool MelodyPlayer::available() {
-    checkAvailable();
-    return available_;
+    const bool now = output_->Connect();
+    // The output playing can go without its stream telling yet: the server dropped it.
+    if (!now) stop();
+    setAvailable(now);
+    return now;
 }
 
-bool MelodyPlayer::Play(std::vector<composer::Symbol> symbols, int tempo) {
-    Stop();
-    if (symbols.empty()) return false;  // nothing to hear
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull()) return false;
-    const QAudioFormat format = ChooseFormat(device);
-    if (!format.isValid()) return false;
+void MelodyPlayer::setAvailable(bool available) {
+    if (available == available_) return;
+    available_ = available;
+    emit availableChanged(available);
+}
 
-    auto* sink = new QAudioSink(device, format, this);
-    sink->setBufferSize(format.bytesForDuration(kBufferMilliseconds * 1000));
-    MelodySource* source = nullptr;
-    try {
-        source = new MelodySource(std::move(symbols), tempo, format, sink);
-    } catch (const std::exception&) {
-        delete sink;
+bool MelodyPlayer::play(std::vector<composer::Symbol> symbols, int tempo) {
+    stop();
+    if (symbols.empty()) return false;  // nothing to hear
+    if (!available()) return false;
+    const std::uint64_t playback = output_->Play(std::move(symbols), tempo);
+    if (playback == 0) {
+        available();  // the server may have gone as the melody started
         return false;
     }
-    source->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    // Queued: the output asks for samples inside its own work and should finish it first.
-    connect(source, &MelodySource::handedOut, this, &MelodyPlayer::onHandedOut,
-            Qt::QueuedConnection);
-    connect(sink, &QAudioSink::stateChanged, this, &MelodyPlayer::onStateChanged);
-    sink_ = sink;
-    source_ = source;
-    device_ = device.id();
-    sink->start(source);
-    if (sink_ == nullptr) return false;  // it stopped while starting
-    if (sink->error() != QAudio::NoError || sink->state() == QAudio::StoppedState) {
-        Stop();
-        return false;
-    }
-    const qint64 held = std::max<qint64>(sink->bufferSize(), 0) / format.bytesPerFrame();
-    source->setSilenceAfter(
-        static_cast<std::uint64_t>(held) +
-        static_cast<std::uint64_t>(format.framesForDuration(kTailMilliseconds * 1000)));
+    playback_ = playback;
     emit playingChanged(true);
     return true;
 }
 
-void MelodyPlayer::Stop() {
-    if (sink_ == nullptr) return;
-    QAudioSink* sink = std::exchange(sink_, nullptr);
-    source_ = nullptr;
-    sink->disconnect(this);
-    sink->stop();
-    sink->deleteLater();  // with the source, its child
+void MelodyPlayer::stop() {
+    if (playback_ == 0) return;
+    playback_ = 0;
+    output_->Stop();
     setHeard(-1);
     emit playingChanged(false);
 }
 
-void MelodyPlayer::onHandedOut(quint64 frames) {
-    if (sink_ == nullptr || source_ == nullptr || sender() != source_) return;
-    // What is heard now is what the output took, less what it still holds.
-    const qint64 heldBytes = std::max<qint64>(sink_->bufferSize() - sink_->bytesFree(), 0);
-    const auto held = static_cast<quint64>(heldBytes / sink_->format().bytesPerFrame());
-    const quint64 heard = frames > held ? frames - held : 0;
-    const std::size_t index = source_->SymbolAt(heard);
-    setHeard(index < source_->symbolCount() ? static_cast<std::ptrdiff_t>(index) : -1);
+std::uint64_t MelodyPlayer::handedFrames() const { return output_->handedFrames(); }
+
+void MelodyPlayer::onProgressed(std::uint64_t playback) {
+    progressPosted_ = false;
+    if (playback != playback_) return;
+    setHeard(output_->HeardSymbol());
 }
 
-void MelodyPlayer::onStateChanged(QAudio::State state) {
-    if (sink_ == nullptr || sender() != sink_) return;
-    // Idle with the source at its end: the melody and the silence after it have been handed out,
-    // so the melody has been heard. (Idle before the end is a moment the output ran dry; it goes
-    // on by itself.) Stopped: the output failed, the sound server went away ... Both end quietly.
-    if ((state == QAudio::IdleState && source_->atEnd()) || state == QAudio::StoppedState) Stop();
+// Heard to the end, or the output failed: both end quietly.
+void MelodyPlayer::onEnded(std::uint64_t playback) {
+    if (playback == playback_) stop();
 }
 
 void MelodyPlayer::setHeard(std::ptrdiff_t index) {

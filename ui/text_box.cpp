@@ -62,10 +62,13 @@ void TextBox::replaceText(const QString& text) {
     setTextCursor(cursor);
 }
 
+// The document is emptied first: replacing its text leaves the old text in its store of
+// characters, which would grow by a key sequence with every Convert until the document tidied it.
 void TextBox::rewrite(const QString& text) {
     QTextDocument* document = this->document();
     document->setUndoRedoEnabled(false);  // drops the history and the texts it kept
     const auto keepHistory = qScopeGuard([document] { document->setUndoRedoEnabled(true); });
+    document->clear();
     replaceText(text);
 }
 

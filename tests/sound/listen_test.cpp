@@ -2,8 +2,8 @@
 // Escuchar doing first what Convertir does, Escuchar disabled. With the private PulseAudio server
 // of with_private_pulse.sh: the melody recorded off the null sink's monitor has the melody's
 // pitches and timing, the token being heard is highlighted, Detener silences at once, closing the
-// window ends the sound, an output that appears enables Escuchar, and a server that goes away
-// stops the playback quietly.
+// window ends the sound, an output that appears enables Escuchar, a server that restarts or starts
+// late is followed, and a server that goes away stops the playback quietly.
 
 #include <composer/composer.h>
 #include <ui/main_window.h>
@@ -15,7 +15,6 @@
 #include <QTest>
 #include <QTextCursor>
 #include <algorithm>
-#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -73,6 +72,40 @@ private:
 
 double Seconds(std::size_t samples) { return static_cast<double>(samples) / kRate; }
 
+// Stops the private server ("--stop"), or starts it again on the same socket ("--start").
+bool ControlServer(const QString& what) {
+    QProcess script;
+    script.setStandardOutputFile(QProcess::nullDevice());
+    script.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    script.start(qEnvironmentVariable("TECLORIA_PULSE_SCRIPT"),
+                 {what, qEnvironmentVariable("TECLORIA_PULSE_DIR")});
+    return script.waitForFinished(20000) && script.exitStatus() == QProcess::NormalExit &&
+           script.exitCode() == 0;
+}
+
+// Why the recorded sound is not `melody` played once, at 125 ppm, its notes at their pitches; empty
+// when it is.
+QString NotMelody(const std::vector<std::int16_t>& samples, const QString& melody) {
+    const std::vector<composer::Symbol> symbols = SymbolsOfMelody(melody.toStdU32String());
+    std::vector<const composer::Symbol*> notes;
+    for (const composer::Symbol& symbol : symbols) {
+        if (!symbol.rest) notes.push_back(&symbol);
+    }
+    const std::vector<SoundRun> runs = SoundRuns(samples, kQuiet, kGap);
+    if (runs.size() != notes.size()) {
+        return QStringLiteral("%1 sounds, not %2").arg(runs.size()).arg(notes.size());
+    }
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const double hertz = composer::FrequencyOf(*notes[i]);
+        const double measured = MeasuredHertz(
+            std::span(samples).subspan(runs[i].begin, runs[i].end - runs[i].begin), kRate);
+        if (std::abs(measured - hertz) >= hertz / 100) {
+            return QStringLiteral("note %1 at %2 Hz, not %3 Hz").arg(i).arg(measured).arg(hertz);
+        }
+    }
+    return {};
+}
+
 bool RunPactl(const QStringList& arguments) {
     QProcess pactl;
     pactl.setStandardOutputFile(QProcess::nullDevice());
@@ -83,10 +116,12 @@ bool RunPactl(const QStringList& arguments) {
 
 }  // namespace
 
-// The tests of the real sound need the private server, and its sink enables Escuchar.
+// The tests of the real sound need the private server, and its sink enables Escuchar once the
+// menu has been opened.
 #define REQUIRE_SOUND_SERVER()                                                               \
     do {                                                                                     \
         if (!HaveServer()) QSKIP("needs the private sound server of with_private_pulse.sh"); \
+        lookAtToolsMenu();                                                                   \
         QVERIFY2(listen()->isEnabled(), "Escuchar is disabled although there is a sink");    \
     } while (false)
 
@@ -212,6 +247,8 @@ private slots:
 
     void withoutAnOutputListenIsDisabled() {
         if (HaveServer()) QSKIP("a sound output is there");
+        QVERIFY(!stop()->isEnabled());
+        lookAtToolsMenu();
         QVERIFY(!listen()->isEnabled());
         QVERIFY(!stop()->isEnabled());
         lookAtToolsMenu();
@@ -434,12 +471,64 @@ private slots:
         QVERIFY(!playing());
     }
 
+    // Escuchar on `melody` (at 125 ppm), recorded to its end: empty when it sounds as written.
+    QString listenAndRecord(const QString& melody) {
+        Recorder recorder;
+        if (!recorder.start()) return QStringLiteral("the monitor does not record");
+        SetText(window(), "Text1", melody);
+        listen()->trigger();
+        if (!playing()) return QStringLiteral("Escuchar does not play");
+        for (int i = 0; i < 1000 && playing(); ++i) QTest::qWait(10);
+        QTest::qWait(200);
+        return NotMelody(recorder.stop(), melody);
+    }
+
+    // The sound server restarts while nothing plays, as a desktop restarts it: Escuchar is
+    // disabled while it is away and plays again once it is back, in the same window.
+    void listenFollowsAServerThatRestarts() {
+        REQUIRE_SOUND_SERVER();
+        const QString melody = QStringLiteral("8- 8c1 8e1 8g1");
+        QCOMPARE(listenAndRecord(melody), QString());
+
+        QVERIFY(ControlServer(QStringLiteral("--stop")));
+        lookAtToolsMenu();
+        QVERIFY(!listen()->isEnabled());
+        ModalWatcher watcher;
+        window().mnutoolslisten_Click();  // converts, and plays nothing
+        QCOMPARE(TextOf(window(), "Text2"), QStringLiteral("0 8 1 8 3 5 "));
+        QVERIFY(!playing());
+        lookAtToolsMenu();
+        QVERIFY(!listen()->isEnabled());
+
+        QVERIFY(ControlServer(QStringLiteral("--start")));
+        lookAtToolsMenu();
+        QVERIFY(listen()->isEnabled());
+        QCOMPARE(listenAndRecord(QStringLiteral("8- 8a1 8f1 8d2")), QString());
+        QCOMPARE(watcher.messages().size(), 0);
+    }
+
+    // A server that starts only after the window looked for one and found none is used.
+    void aServerThatStartsLaterIsUsed() {
+        if (!HaveServer()) QSKIP("needs the private sound server of with_private_pulse.sh");
+        QVERIFY(ControlServer(QStringLiteral("--stop")));
+        window_.reset();
+        window_ = std::make_unique<frmmain>(launcher_);
+        window_->show();
+        lookAtToolsMenu();
+        QVERIFY(!listen()->isEnabled());
+
+        QVERIFY(ControlServer(QStringLiteral("--start")));
+        lookAtToolsMenu();
+        QVERIFY(listen()->isEnabled());
+        QCOMPARE(listenAndRecord(QStringLiteral("8- 8g1 8b1 8d2 8g2")), QString());
+    }
+
     // Last: the server does not come back.
     void aServerThatGoesAwayStopsQuietly() {
         REQUIRE_SOUND_SERVER();
         ModalWatcher watcher;
         QVERIFY(playLongMelodyFor(300));
-        QCOMPARE(::kill(qEnvironmentVariable("TECLORIA_PULSE_PID").toInt(), SIGTERM), 0);
+        QVERIFY(ControlServer(QStringLiteral("--stop")));
         QTRY_VERIFY_WITH_TIMEOUT(!playing(), 5000);
         QVERIFY(text1()->extraSelections().isEmpty());
         window().mnutoolslisten_Click();  // converts, and plays nothing
