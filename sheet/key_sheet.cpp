@@ -52,7 +52,7 @@ std::string CutTextOf(const KeySheet& sheet) {
 
 KeySheet MakeKeySheet(const guide::GuideSteps& steps, int tempo, std::u32string_view name) {
     KeySheet sheet;
-    sheet.name = name.empty() ? std::string(kUnnamed) : composer::ToUtf8(name);
+    sheet.name = name.empty() ? std::string(kUnnamed) : composer::Excerpt(name, kNameLimit);
     sheet.tempo = tempo;
 
     const guide::MelodyCheck check = guide::CheckMelody(steps);

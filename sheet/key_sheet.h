@@ -22,6 +22,8 @@ inline constexpr std::string_view kUnnamed = "Melodía";
 
 // The longest token a row quotes whole; a longer one (a rest of many dashes) ends in "…".
 inline constexpr std::size_t kTokenLimit = 12;
+// The longest name the sheet shows whole, so that its header leaves room for the rows.
+inline constexpr std::size_t kNameLimit = 60;
 
 // One note or rest as the user enters it.
 struct Row {
@@ -42,7 +44,7 @@ struct LegendEntry {
 };
 
 struct KeySheet {
-    std::string name;  // the tune's name (UTF-8), kUnnamed when it has none
+    std::string name;  // the tune's name (UTF-8, cut after kNameLimit), kUnnamed when it has none
     int tempo = composer::kDefaultTempo;
     std::size_t notes = 0;
     std::size_t rests = 0;
