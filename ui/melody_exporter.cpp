@@ -90,6 +90,11 @@ bool MelodyExporter::printSheet(QWidget* parent, const ConversionResult& result,
     document.setUpDevice(printer);
     printer.setDocName(baseNameFor(tuneName));
     printer.setCreator(QStringLiteral("Tecloria"));
+    // With no printer at hand the print dialog prints to a PDF file: it suggests this one.
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        printer.setOutputFileName(
+            QDir(StartFolder()).filePath(baseNameFor(tuneName) + QStringLiteral(".pdf")));
+    }
 
     QPrintPreviewDialog preview(&printer, parent);
     preview.setObjectName(QStringLiteral("printPreview"));

@@ -10,6 +10,7 @@
 #include <QIODevice>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <cerrno>
 #include <exception>
 #include <string_view>
 
@@ -71,13 +72,25 @@ QString saveFile(const QString& path, const std::function<bool(QIODevice&)>& wri
         return failure(QStringLiteral("la carpeta «%1» no existe.").arg(folder.absoluteFilePath()));
     }
     QSaveFile file(target.absoluteFilePath());
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
-        if (!folder.isWritable()) {
-            return failure(QStringLiteral("no se puede escribir en la carpeta «%1» (no hay "
-                                          "permiso o es de solo lectura).")
-                               .arg(folder.absoluteFilePath()));
+        const QString place = folder.absoluteFilePath();
+        switch (errno) {
+            case EACCES:
+            case EPERM:
+                return failure(
+                    QStringLiteral("no hay permiso para escribir en la carpeta «%1».").arg(place));
+            case EROFS:
+                return failure(QStringLiteral("la carpeta «%1» es de solo lectura.").arg(place));
+            case ENOSPC:
+            case EDQUOT:
+                return failure(QStringLiteral("el disco está lleno."));
+            case ENAMETOOLONG:
+                return failure(QStringLiteral("el nombre es demasiado largo."));
+            default:
+                return failure(
+                    QStringLiteral("no se pudo crear un archivo en la carpeta «%1».").arg(place));
         }
-        return failure(QStringLiteral("no se pudo crear el archivo (%1).").arg(file.errorString()));
     }
     bool written = false;
     try {

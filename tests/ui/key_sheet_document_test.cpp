@@ -5,7 +5,6 @@
 
 #include <conversion/melody_conversion.h>
 #include <sheet/key_sheet.h>
-#include <ui/demo_melodies.h>
 #include <ui/key_sheet_document.h>
 #include <ui/melody_files.h>
 
@@ -20,6 +19,7 @@
 #include <QTest>
 #include <cstddef>
 
+#include "export_test_support.h"
 #include "pdf_text.h"
 
 using namespace tecloria;
@@ -27,63 +27,8 @@ using namespace tecloria::testing;
 
 namespace {
 
-// A melody of `symbols` notes and rests: the demo melodies' tokens over and over, with a token the
-// notation ignores first, so that the rows' numbers and the tokens' differ.
-QString MelodyOf(int symbols) {
-    QStringList pool;
-    for (const DemoMelody& demo : DemoMelodies()) {
-        pool << QString::fromUtf16(demo.notes.data(), static_cast<qsizetype>(demo.notes.size()))
-                    .split(QLatin1Char(' '));
-    }
-    QStringList tokens{QStringLiteral("c")};
-    for (int i = 0; i < symbols; ++i) tokens << pool[i % pool.size()];
-    return symbols == 0 ? QString() : tokens.join(QLatin1Char(' '));
-}
-
-ConversionResult Converted(const QString& melody) {
-    ConversionResult result = ConvertMelody(melody.toStdU32String());
-    if (result.failed) qFatal("the test melody does not convert");
-    return result;
-}
-
 sheet::KeySheet SheetOf(const ConversionResult& result, const char32_t* name = U"Cumple") {
     return sheet::MakeKeySheet(result, 125, name);
-}
-
-// A row as the PDF's text shows it.
-struct RowText {
-    int number = 0;
-    QString token;
-    QString keys;
-    bool leftOut = false;
-    int page = 0;  // from 0
-    int line = 0;  // in its page's text
-};
-
-// The rows of the pages: the lines below a page's table heading that hold a number, a token and
-// nothing but keys.
-QList<RowText> RowsOf(const QStringList& pages) {
-    static const QRegularExpression row(QStringLiteral(
-        R"(^\s*(\d+)\s+(\S+)\s+(\(?[0-9*#]\)?(?: \(?[0-9*#]\)?)*)(\s+no se guarda)?\s*$)"));
-    QList<RowText> rows;
-    for (int p = 0; p < pages.size(); ++p) {
-        const QStringList lines = pages[p].split(QLatin1Char('\n'));
-        bool inTable = false;
-        for (int l = 0; l < lines.size(); ++l) {
-            const QString& line = lines[l];
-            if (line.contains(QStringLiteral("N.º")) && line.contains(QStringLiteral("Teclas")) &&
-                line.contains(QStringLiteral("Hecho"))) {
-                inTable = true;
-                continue;
-            }
-            if (!inTable) continue;
-            const QRegularExpressionMatch m = row.match(line);
-            if (!m.hasMatch()) continue;
-            rows.append({m.captured(1).toInt(), m.captured(2), m.captured(3),
-                         !m.captured(4).isEmpty(), p, l});
-        }
-    }
-    return rows;
 }
 
 // The sheet's rows against the PDF's: the same rows in order, and together every key of the
