@@ -7,8 +7,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
+#include <QSize>
 #include <QStandardPaths>
 #include <QWidget>
 #include <optional>
@@ -99,6 +102,12 @@ bool MelodyExporter::printSheet(QWidget* parent, const ConversionResult& result,
     QPrintPreviewDialog preview(&printer, parent);
     preview.setObjectName(QStringLiteral("printPreview"));
     preview.setWindowTitle(QStringLiteral("Imprimir hoja de teclas"));
+    // Big enough to read a page, within the screen.
+    if (const QScreen* screen =
+            parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen()) {
+        const QSize room = screen->availableGeometry().size() * 0.9;
+        preview.resize(QSize(900, 1000).boundedTo(room));
+    }
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                      [&document](QPrinter* target) {
                          BusyPointer painting;
