@@ -43,9 +43,11 @@ ExportDialog::ExportDialog(QWidget* parent, const QString& baseName, Save save)
     });
 }
 
-QStringList ExportDialog::typeFilters() {
-    return {QStringLiteral("Hoja de teclas (*.pdf)"), QStringLiteral("Sonido del teléfono (*.wav)"),
-            QStringLiteral("Tono RTTTL (*.rtttl)"), QStringLiteral("Melodía (*.txt)")};
+const QStringList& ExportDialog::typeFilters() {
+    static const QStringList filters{
+        QStringLiteral("Hoja de teclas (*.pdf)"), QStringLiteral("Sonido del teléfono (*.wav)"),
+        QStringLiteral("Tono RTTTL (*.rtttl)"), QStringLiteral("Melodía (*.txt)")};
+    return filters;
 }
 
 QString ExportDialog::suffixOf(ExportType type) {

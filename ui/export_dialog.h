@@ -26,7 +26,7 @@ public:
     ExportDialog(QWidget* parent, const QString& baseName, Save save);
 
     // "Hoja de teclas (*.pdf)" ... in the order of ExportType.
-    static QStringList typeFilters();
+    static const QStringList& typeFilters();
     // "pdf", "wav", "rtttl", "txt"
     static QString suffixOf(ExportType type);
 

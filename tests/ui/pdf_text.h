@@ -33,9 +33,11 @@ inline QString PdfInfo(const QString& path, const QString& field) {
     tool.start(QStringLiteral(TECLORIA_PDFINFO), {path});
     if (!tool.waitForFinished(60000) || tool.exitCode() != 0) return {};
     const QString output = QString::fromUtf8(tool.readAllStandardOutput());
-    const QRegularExpression line(QStringLiteral("^%1:\\s*(.*)$").arg(field),
-                                  QRegularExpression::MultilineOption);
-    return line.match(output).captured(1).trimmed();
+    const QString start = field + QLatin1Char(':');
+    for (const QString& line : output.split(QLatin1Char('\n'))) {
+        if (line.startsWith(start)) return line.mid(start.size()).trimmed();
+    }
+    return {};
 }
 
 // A word on a page and its box in points, from the page's top left corner.
