@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QPaintEngine>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScreen>
@@ -108,13 +110,29 @@ bool MelodyExporter::printSheet(QWidget* parent, const ConversionResult& result,
         const QSize room = screen->availableGeometry().size() * 0.9;
         preview.resize(QSize(900, 1000).boundedTo(room));
     }
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [&document](QPrinter* target) {
-                         BusyPointer painting;
-                         document.paint(*target);
-                     });
+    bool failed = false;
+    auto paint = [&document, &preview, &failed](QPrinter* target) {
+        BusyPointer painting;
+        // A print to a PDF file (not the preview's own pages) goes through the file writer, so
+        // that a file already there is replaced only by a whole new one.
+        const QPaintEngine* engine = target->paintEngine();
+        const bool toFile = target->outputFormat() == QPrinter::PdfFormat &&
+                            !target->outputFileName().isEmpty() && engine != nullptr &&
+                            engine->type() != QPaintEngine::Picture;
+        if (!toFile) {
+            document.paint(*target);
+            return;
+        }
+        const QString error = saveKeySheet(target->outputFileName(), document, target->pageLayout(),
+                                           target->pageRanges());
+        painting.restore();
+        if (error.isEmpty()) return;
+        failed = true;
+        QMessageBox::warning(&preview, preview.windowTitle(), error);
+    };
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, paint);
     busy.restore();
-    return preview.exec() == QDialog::Accepted;
+    return preview.exec() == QDialog::Accepted && !failed;
 }
 
 }  // namespace tecloria

@@ -25,8 +25,9 @@ public:
                              int sampleRate);
 
     // Shows the key sheet in Qt's print preview over `parent`, whose print button opens the print
-    // dialog (with or without printers, it offers printing to a PDF file). Returns whether the
-    // sheet was printed; false at once for a failed conversion.
+    // dialog (with or without printers, it offers printing to a PDF file). A PDF file is written
+    // as the export writes one, a failure said in a message box over the preview. Returns whether
+    // the sheet was printed; false at once for a failed conversion.
     static bool printSheet(QWidget* parent, const ConversionResult& result, int tempo,
                            const QString& tuneName);
 

@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QPageLayout>
+#include <QPageRanges>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <cerrno>
@@ -32,6 +34,13 @@ bool WriteAll(QIODevice& device, const char* data, qint64 size) {
         size -= written;
     }
     return true;
+}
+
+bool PaintSheet(QPdfWriter& writer, const KeySheetDocument& document) {
+    writer.setTitle(QString::fromStdString(document.sheet().name) +
+                    QStringLiteral(" · hoja de teclas"));
+    writer.setCreator(QStringLiteral("Tecloria"));
+    return document.paint(writer);
 }
 
 }  // namespace
@@ -110,10 +119,17 @@ QString saveKeySheet(const QString& path, const KeySheetDocument& document) {
     return saveFile(path, [&document](QIODevice& file) {
         QPdfWriter writer(&file);
         document.setUpDevice(writer);
-        writer.setTitle(QString::fromStdString(document.sheet().name) +
-                        QStringLiteral(" · hoja de teclas"));
-        writer.setCreator(QStringLiteral("Tecloria"));
-        return document.paint(writer);
+        return PaintSheet(writer, document);
+    });
+}
+
+QString saveKeySheet(const QString& path, const KeySheetDocument& document,
+                     const QPageLayout& layout, const QPageRanges& ranges) {
+    return saveFile(path, [&](QIODevice& file) {
+        QPdfWriter writer(&file);
+        writer.setPageLayout(layout);
+        writer.setPageRanges(ranges);
+        return PaintSheet(writer, document);
     });
 }
 

@@ -15,6 +15,8 @@
 #include <vector>
 
 class QIODevice;
+class QPageLayout;
+class QPageRanges;
 
 namespace tecloria {
 
@@ -42,6 +44,10 @@ QString saveFailureText(const QString& path, const QString& why);
 
 // "Hoja de teclas (*.pdf)": the sheet as a PDF of A4 pages, made by Qt's PDF writer.
 [[nodiscard]] QString saveKeySheet(const QString& path, const KeySheetDocument& document);
+// The same on the pages of `layout`, only those of `ranges` (all when it is empty): a print to a
+// PDF file as the print dialog set it up.
+[[nodiscard]] QString saveKeySheet(const QString& path, const KeySheetDocument& document,
+                                   const QPageLayout& layout, const QPageRanges& ranges);
 
 // "Sonido del teléfono (*.wav)": the symbols at `tempo` as 16-bit mono PCM at `sampleRate`.
 [[nodiscard]] QString saveSound(const QString& path, std::span<const composer::Symbol> symbols,

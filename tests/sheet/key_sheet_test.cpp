@@ -104,8 +104,12 @@ TEST(KeySheet, NamedAfterTheTuneOrMelodiaAtTheChosenTempo) {
     EXPECT_EQ(named.name, "Cumpleaños");
     EXPECT_EQ(named.tempo, 63);
     EXPECT_EQ(named.tempoText, "Tempo: 63 ppm · 1 nota y 1 silencio");
-    // Control characters of a name read from a file are not written as they stand.
+    // Control characters of a name read from a file are not written as they stand, and a name
+    // too long for the sheet's title is cut.
     EXPECT_EQ(SheetOf(U"8c1", 125, U"A\u0007B").name, "A\uFFFDB");
+    std::string sixty;
+    for (int i = 0; i < 60; ++i) sixty += "ñ";
+    EXPECT_EQ(SheetOf(U"8c1", 125, std::u32string(70, U'ñ')).name, sixty + "…");
 }
 
 TEST(KeySheet, ALongTokenIsQuotedCut) {

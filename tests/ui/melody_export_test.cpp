@@ -546,6 +546,49 @@ private slots:
         QCOMPARE(RowsFromPdf(target), 62);
     }
 
+    // A print to a PDF file that cannot be written leaves the file that was there whole and says
+    // so over the preview.
+    void aFailedPrintToAFileLeavesTheFileThatWasThere() {
+        if (!QPrinterInfo::availablePrinters().isEmpty()) {
+            QSKIP("a printer is at hand: the test is for a machine without any");
+        }
+        const QString place = path(QStringLiteral("solo-lectura"));
+        QVERIFY(QDir(folder_.path()).mkdir(QStringLiteral("solo-lectura")));
+        const QString target = QDir(place).filePath(QStringLiteral("impresa.pdf"));
+        QVERIFY(Write(target, "la hoja de ayer"));
+        QVERIFY(QFile::setPermissions(place, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        QList<SeenBox> boxes;
+        const bool printed = [&] {
+            DialogAnswers answer(
+                [&](QDialog& dialog, int) {
+                    if (auto* print = qobject_cast<QPrintDialog*>(&dialog)) {
+                        print->findChild<QLineEdit*>(QStringLiteral("filename"))->setText(target);
+                        print->accept();
+                        return;
+                    }
+                    const QString printText =
+                        QCoreApplication::translate("QPrintPreviewDialog", "Print");
+                    for (QAction* action : dialog.findChildren<QAction*>()) {
+                        if (action->text() == printText) action->trigger();
+                    }
+                },
+                {QMessageBox::Yes, QMessageBox::Ok});
+            const KeepingToPermissions permissions;
+            const bool done = MelodyExporter::printSheet(nullptr, result_, 125, {});
+            boxes = answer.boxes();
+            return done;
+        }();
+        QVERIFY(!printed);
+        QVERIFY(!boxes.isEmpty());
+        QCOMPARE(boxes.back().text,
+                 QStringLiteral("No se pudo guardar «impresa.pdf»: no hay permiso para escribir en "
+                                "la carpeta «%1». El archivo que ya había con ese nombre queda "
+                                "como estaba.")
+                     .arg(place));
+        QCOMPARE(Contents(target), QByteArray("la hoja de ayer"));
+        QCOMPARE(FilesIn(place), QStringList{"impresa.pdf"});
+    }
+
 private:
     // The number of rows a PDF's text shows, or -1 when it lacks the line after the 50th.
     static int RowsFromPdf(const QString& file) {
