@@ -1,0 +1,77 @@
+#pragma once
+
+// The key sheet: a converted melody written out to be entered on the phone away from the screen.
+// A header (the tune's name, its tempo, its counts and the time to enter it), a legend of the keys,
+// and one numbered row per note or rest with its token and its keys, the rows the phone will not
+// keep marked as such. No user interface here: the window paints these texts onto pages.
+
+#include <composer/composer.h>
+#include <conversion/melody_conversion.h>
+#include <guide/guide_steps.h>
+#include <guide/melody_check.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tecloria::sheet {
+
+// The name of a tune that did not come with one.
+inline constexpr std::string_view kUnnamed = "Melodía";
+
+// The longest token a row quotes whole; a longer one (a rest of many dashes) ends in "…".
+inline constexpr std::size_t kTokenLimit = 12;
+// The longest name the sheet shows whole, so that its header leaves room for the rows.
+inline constexpr std::size_t kNameLimit = 60;
+
+// One note or rest as the user enters it.
+struct Row {
+    std::size_t number = 0;  // 1 for the tune's first note or rest
+    std::size_t token = 0;   // the index of its token among the conversion's tokens
+    std::string tokenText;   // the token as typed (UTF-8), cut after kTokenLimit characters
+    std::string keys;        // its keys as the key box shows them: "3 8 * (5)"
+    bool rest = false;
+    bool kept = true;  // the phone keeps it: it is one of the first composer::kCapacity
+    bool operator==(const Row&) const = default;
+};
+
+// A key and what it does, for the legend: {"1", "do"}, {"(2)", "..."}.
+struct LegendEntry {
+    std::string key;
+    std::string meaning;
+    bool operator==(const LegendEntry&) const = default;
+};
+
+struct KeySheet {
+    std::string name;  // the tune's name (UTF-8, cut after kNameLimit), kUnnamed when it has none
+    int tempo = composer::kDefaultTempo;
+    std::size_t notes = 0;
+    std::size_t rests = 0;
+    guide::KeyCounts counts;  // the guide's counts: presses, long presses, the time to enter them
+    std::vector<Row> rows;
+    std::size_t kept = 0;     // the rows the phone keeps, at most composer::kCapacity
+    std::size_t leftOut = 0;  // the rows after them
+
+    // The header's lines and the cut's, in Spanish (UTF-8):
+    std::string tempoText;   // "Tempo: 125 ppm · 12 notas y 3 silencios"
+    std::string countsText;  // the guide's counts: "15 notas y silencios, 40 pulsaciones ..."
+    std::string memoryText;  // whether the phone keeps the whole tune, or where it is cut
+    std::string cutText;     // the line after the last row the phone keeps; empty when it keeps all
+
+    bool cut() const { return leftOut > 0; }
+};
+
+// The sheet of a tune's steps at `tempo`, named `name` (the name an RTTTL text gave it; empty for
+// none).
+KeySheet MakeKeySheet(const guide::GuideSteps& steps, int tempo, std::u32string_view name);
+// The same from a conversion that succeeded.
+KeySheet MakeKeySheet(conversion::ConversionResult result, int tempo, std::u32string_view name);
+
+// The keys of the composer, each with what it does, the long press last.
+const std::vector<LegendEntry>& Legend();
+
+// "Página 1 de 3"
+std::string PageText(std::size_t page, std::size_t pages);
+
+}  // namespace tecloria::sheet
