@@ -72,7 +72,7 @@ void BM_SaveSheet32767Tokens(benchmark::State& state) {
     QTemporaryDir folder;
     const QString path = QDir(folder.path()).filePath(QStringLiteral("hoja.pdf"));
     for (auto _ : state) {
-        const QString error = tecloria::saveKeySheet(
+        const QString error = tecloria::SaveKeySheet(
             path, tecloria::KeySheetDocument(tecloria::sheet::MakeKeySheet(result, 125, U"")));
         if (!error.isEmpty()) state.SkipWithError(error.toStdString().c_str());
     }

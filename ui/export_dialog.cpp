@@ -96,7 +96,7 @@ void ExportDialog::done(int result) {
             try {
                 error = save_(path, type());
             } catch (const std::exception&) {
-                error = saveFailureText(path, QStringLiteral("no se pudo preparar su contenido."));
+                error = SaveFailureText(path, QStringLiteral("no se pudo preparar su contenido."));
             }
         }
         if (!error.isEmpty()) {

@@ -1,9 +1,11 @@
 #include <composer/composer.h>
 #include <conversion/melody_conversion.h>
 #include <ringtone/ringtone.h>
+#include <sound/melody_renderer.h>
 #include <ui/about_box.h>
 #include <ui/box_marks.h>
 #include <ui/build_config.h>
+#include <ui/busy_pointer.h>
 #include <ui/code_point_text.h>
 #include <ui/control_names.h>
 #include <ui/demo_melodies.h>
@@ -13,6 +15,8 @@
 #include <ui/heard_token_follower.h>
 #include <ui/import_dialog.h>
 #include <ui/main_window.h>
+#include <ui/melody_exporter.h>
+#include <ui/melody_files.h>
 #include <ui/melody_player.h>
 #include <ui/menu_bar_access_keys.h>
 #include <ui/text_box.h>
@@ -128,28 +132,6 @@ int HeightForLines(const QPlainTextEdit* box, int lines) {
         lines * QFontMetricsF(box->font()).lineSpacing() + 2 * box->document()->documentMargin();
     return static_cast<int>(std::ceil(text)) + 2 * box->frameWidth();
 }
-
-// The busy pointer, from its creation until restore() or its end. A Convert of a long melody
-// runs for a noticeable time on the window's thread, which shows no progress of its own.
-class BusyPointer {
-public:
-    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { restore(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-
-    void restore() noexcept {
-        if (!shown_) return;
-        shown_ = false;
-        try {
-            QGuiApplication::restoreOverrideCursor();
-        } catch (...) {
-        }
-    }
-
-private:
-    bool shown_ = true;
-};
 
 QString MenuCaption(std::u16string_view title) {
     QString caption = QString::fromUtf16(title.data(), static_cast<qsizetype>(title.size()));
@@ -289,6 +271,11 @@ void frmmain::createMenus() {
     connect(
         addItem(mnufile, QStringLiteral("mnufileimport"), QStringLiteral("&Importar melodía...")),
         &QAction::triggered, this, &frmmain::mnufileimport_Click);
+    connect(addItem(mnufile, QStringLiteral("mnufileexport"), QStringLiteral("E&xportar...")),
+            &QAction::triggered, this, &frmmain::mnufileexport_Click);
+    connect(addItem(mnufile, QStringLiteral("mnufileprint"),
+                    QStringLiteral("Imp&rimir hoja de teclas...")),
+            &QAction::triggered, this, &frmmain::mnufileprint_Click);
     addLine(mnufile, QStringLiteral("line1"));
     connect(addItem(mnufile, QStringLiteral("mnufileext"), QStringLiteral("&Salir")),
             &QAction::triggered, this, &frmmain::mnufileext_Click);
@@ -506,6 +493,7 @@ void frmmain::mnumelody_Click(int Index) {
     if (Index < 0 || Index >= kDemoMelodyCount) return;
     const std::u16string_view notes = DemoMelodies()[static_cast<std::size_t>(Index)].notes;
     Text1->replaceText(QString::fromUtf16(notes.data(), static_cast<qsizetype>(notes.size())));
+    tuneName_.clear();  // another tune
 }
 
 void frmmain::closeEvent(QCloseEvent* event) {
@@ -519,7 +507,22 @@ void frmmain::mnufileimport_Click() {
     frmImport dialog(this, player_, tempo_);
     if (dialog.exec() != QDialog::Accepted) return;
     Text1->replaceText(QString::fromStdU32String(dialog.notation()));
+    tuneName_ = QString::fromStdU32String(dialog.reading().name);
     if (dialog.reading().tempo) setTempo(*dialog.reading().tempo);
+}
+
+// Both convert as "&Convertir" does, message included, and write or print nothing when it fails.
+void frmmain::mnufileexport_Click() {
+    const std::optional<conversion::ConversionResult> result = Convert();
+    if (!result) return;
+    MelodyExporter::exportMelody(this, *result, Text1->toPlainText(), tempo_, tuneName_,
+                                 sound::kSampleRate);
+}
+
+void frmmain::mnufileprint_Click() {
+    const std::optional<conversion::ConversionResult> result = Convert();
+    if (!result) return;
+    MelodyExporter::printSheet(this, *result, tempo_, tuneName_);
 }
 
 void frmmain::mnufileext_Click() {
@@ -534,6 +537,7 @@ void frmmain::mnufileext_Click() {
 void frmmain::mnuediterase_Click() {
     Text1->replaceText(QString());  // Ctrl+Z in the melody box brings the melody back
     Text2->rewrite(QString());
+    tuneName_.clear();
 }
 
 TextBox* frmmain::focusedBox() const {
@@ -578,9 +582,7 @@ void frmmain::mnueditcopyrtttl_Click() {
     if (!result) return;
     QString rtttl;
     try {
-        const ringtone::Reading entered = ringtone::ReadKeyCode(result->keys);
-        rtttl =
-            QString::fromStdU32String(ringtone::WriteRtttl(entered.symbols, U"Tecloria", tempo_));
+        rtttl = RtttlText(*result, tempo_);
     } catch (const std::bad_alloc&) {
         return;  // no memory left for the tone: the clipboard stays as it was
     }

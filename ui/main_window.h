@@ -59,6 +59,8 @@ public:
     void mnutoolslisten_Click();
     void mnutoolsstop_Click();
     void mnufileimport_Click();
+    void mnufileexport_Click();
+    void mnufileprint_Click();
     void mnueditcopyrtttl_Click();
 
     // The tempo "&Escuchar" plays at and "Copiar como &tono RTTTL" writes, in beats per minute:
@@ -95,6 +97,9 @@ private:
     QAction* mnutoolsstop = nullptr;
     QActionGroup* tempoChoices_ = nullptr;
     int tempo_ = composer::kDefaultTempo;
+    // The name of the tune in the melody box, when it came in from a file or text that named it
+    // (an RTTTL, a MIDI file); empty for a melody of the user's own.
+    QString tuneName_;
 
     // The features the menu items hand off to.
     MelodyPlayer* player_ = nullptr;

@@ -68,13 +68,13 @@ bool MelodyExporter::exportMelody(QWidget* parent, const conversion::ConversionR
     auto save = [&](const QString& path, ExportType type) -> QString {
         switch (type) {
             case ExportType::KeySheet:
-                return saveKeySheet(path, KeySheetDocument(SheetOf(result, tempo, tuneName)));
+                return SaveKeySheet(path, KeySheetDocument(SheetOf(result, tempo, tuneName)));
             case ExportType::Sound:
-                return saveSound(path, phoneSymbols(result), tempo, sampleRate);
+                return SaveSound(path, PhoneSymbols(result), tempo, sampleRate);
             case ExportType::Rtttl:
-                return saveText(path, rtttlText(result, tempo));
+                return SaveText(path, RtttlText(result, tempo));
             case ExportType::Melody:
-                return saveText(path, melodyText);
+                return SaveText(path, melodyText);
         }
         return {};
     };
@@ -124,7 +124,7 @@ bool MelodyExporter::printSheet(QWidget* parent, const conversion::ConversionRes
             document.paint(*target);
             return;
         }
-        const QString error = saveKeySheet(target->outputFileName(), document, target->pageLayout(),
+        const QString error = SaveKeySheet(target->outputFileName(), document, target->pageLayout(),
                                            target->pageRanges());
         painting.restore();
         if (error.isEmpty()) return;

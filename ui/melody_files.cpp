@@ -45,12 +45,12 @@ bool PaintSheet(QPdfWriter& writer, const KeySheetDocument& document) {
 
 }  // namespace
 
-QString rtttlText(const conversion::ConversionResult& result, int tempo) {
+QString RtttlText(const conversion::ConversionResult& result, int tempo) {
     const ringtone::Reading entered = ringtone::ReadKeyCode(result.keys);
     return QString::fromStdU32String(ringtone::WriteRtttl(entered.symbols, U"Tecloria", tempo));
 }
 
-std::vector<composer::Symbol> phoneSymbols(const conversion::ConversionResult& result) {
+std::vector<composer::Symbol> PhoneSymbols(const conversion::ConversionResult& result) {
     // Only the keys up to the first symbol the phone does not keep are replayed.
     std::u32string_view keys = result.keys;
     const std::vector<std::size_t> sounding = sound::SoundingTokens(result.tokenKeys);
@@ -62,7 +62,7 @@ std::vector<composer::Symbol> phoneSymbols(const conversion::ConversionResult& r
     return symbols;
 }
 
-QString saveFailureText(const QString& path, const QString& why) {
+QString SaveFailureText(const QString& path, const QString& why) {
     const QFileInfo target(path);
     QString text = QStringLiteral("No se pudo guardar «%1»: %2").arg(target.fileName(), why);
     if (target.exists() && !target.isDir()) {
@@ -71,9 +71,9 @@ QString saveFailureText(const QString& path, const QString& why) {
     return text;
 }
 
-QString saveFile(const QString& path, const std::function<bool(QIODevice&)>& write) {
+QString SaveFile(const QString& path, const std::function<bool(QIODevice&)>& write) {
     const QFileInfo target(path);
-    auto failure = [&path](const QString& why) { return saveFailureText(path, why); };
+    auto failure = [&path](const QString& why) { return SaveFailureText(path, why); };
 
     if (target.isDir()) return failure(QStringLiteral("ya hay una carpeta con ese nombre."));
     const QFileInfo folder(target.absolutePath());
@@ -115,17 +115,17 @@ QString saveFile(const QString& path, const std::function<bool(QIODevice&)>& wri
     return {};
 }
 
-QString saveKeySheet(const QString& path, const KeySheetDocument& document) {
-    return saveFile(path, [&document](QIODevice& file) {
+QString SaveKeySheet(const QString& path, const KeySheetDocument& document) {
+    return SaveFile(path, [&document](QIODevice& file) {
         QPdfWriter writer(&file);
         document.setUpDevice(writer);
         return PaintSheet(writer, document);
     });
 }
 
-QString saveKeySheet(const QString& path, const KeySheetDocument& document,
+QString SaveKeySheet(const QString& path, const KeySheetDocument& document,
                      const QPageLayout& layout, const QPageRanges& ranges) {
-    return saveFile(path, [&](QIODevice& file) {
+    return SaveFile(path, [&](QIODevice& file) {
         QPdfWriter writer(&file);
         writer.setPageLayout(layout);
         writer.setPageRanges(ranges);
@@ -133,9 +133,9 @@ QString saveKeySheet(const QString& path, const KeySheetDocument& document,
     });
 }
 
-QString saveSound(const QString& path, std::span<const composer::Symbol> symbols, int tempo,
+QString SaveSound(const QString& path, std::span<const composer::Symbol> symbols, int tempo,
                   int sampleRate) {
-    return saveFile(path, [&](QIODevice& file) {
+    return SaveFile(path, [&](QIODevice& file) {
         sound::MelodyRenderer renderer(symbols, tempo, sampleRate);
         return sound::WriteWav(renderer, [&file](std::span<const std::uint8_t> bytes) {
             return WriteAll(file, reinterpret_cast<const char*>(bytes.data()),
@@ -144,7 +144,7 @@ QString saveSound(const QString& path, std::span<const composer::Symbol> symbols
     });
 }
 
-QString saveText(const QString& path, const QString& text) {
+QString SaveText(const QString& path, const QString& text) {
     QString lines = text;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     for (const QChar other :
@@ -153,7 +153,7 @@ QString saveText(const QString& path, const QString& text) {
     }
     if (kLineBreak != QLatin1StringView("\n")) lines.replace(QLatin1Char('\n'), kLineBreak);
     const QByteArray utf8 = lines.toUtf8();
-    return saveFile(
+    return SaveFile(
         path, [&utf8](QIODevice& file) { return WriteAll(file, utf8.constData(), utf8.size()); });
 }
 

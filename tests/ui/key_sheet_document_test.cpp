@@ -53,7 +53,7 @@ void CompareRows(const QList<RowText>& shown, const sheet::KeySheet& sheet,
 QString SavedSheet(const QTemporaryDir& folder, const sheet::KeySheet& sheet,
                    const QString& name = QStringLiteral("hoja.pdf")) {
     const QString path = folder.filePath(name);
-    const QString error = saveKeySheet(path, KeySheetDocument(sheet));
+    const QString error = SaveKeySheet(path, KeySheetDocument(sheet));
     if (!error.isEmpty()) qFatal("%s", qPrintable(error));
     return path;
 }

@@ -88,10 +88,12 @@ private slots:
     void menusHoldTheirItemsInOrder_data() {
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QStringList>("items");
-        // The import stands after the demo melodies, before the separator above "&Salir".
+        // The import, the export and the printing stand after the demo melodies, in that order,
+        // before the separator above "&Salir".
         QTest::newRow("mnufile") << "mnufile"
-                                 << QStringList{"mnufileNew", "mnufileload", "mnufileimport",
-                                                "line1", "mnufileext"};
+                                 << QStringList{"mnufileNew",    "mnufileload",  "mnufileimport",
+                                                "mnufileexport", "mnufileprint", "line1",
+                                                "mnufileext"};
         QTest::newRow("mnufileload")
             << "mnufileload" << QStringList{"mnumelody0", "mnumelody1", "mnumelody2"};
         // The copy as RTTTL comes after "Borrar textos", behind a separator of its own.
@@ -171,6 +173,8 @@ private slots:
             {"mnufileNew", "&New"},
             {"mnufileload", "&Cargar predeterminada"},
             {"mnufileimport", "&Importar melodía..."},
+            {"mnufileexport", "E&xportar..."},
+            {"mnufileprint", "Imp&rimir hoja de teclas..."},
             {"mnufileext", "&Salir"},
             {"mnuedit", "&Edición"},
             {"mnueditcut", "&Cortar"},

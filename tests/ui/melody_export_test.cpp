@@ -33,6 +33,7 @@
 #include <QTimer>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
@@ -197,14 +198,14 @@ private slots:
 
     // What the phone will play: the first 50 symbols of the 62, at the tempo, at the rate given.
     void theSoundIsWhatThePhoneWillPlay() {
-        const std::vector<composer::Symbol> symbols = phoneSymbols(result_);
+        const std::vector<composer::Symbol> symbols = PhoneSymbols(result_);
         QCOMPARE(symbols.size(), composer::kCapacity);
         const std::vector<composer::Symbol> all = composer::ReplayKeys(result_.keys);
         QCOMPARE(all.size(), 62u);
         QVERIFY(std::equal(symbols.begin(), symbols.end(), all.begin()));
 
         const QString file = path(QStringLiteral("tono.wav"));
-        QCOMPARE(saveSound(file, symbols, 100, 44100), QString());
+        QCOMPARE(SaveSound(file, symbols, 100, 44100), QString());
         const QByteArray wav = Contents(file);
         QCOMPARE(wav.left(4), QByteArray("RIFF"));
         QCOMPARE(wav.mid(8, 8), QByteArray("WAVEfmt "));
@@ -242,11 +243,11 @@ private slots:
         window->setTempo(160);
         Item(*window, QStringLiteral("mnueditcopyrtttl"))->trigger();
         const QString copied = QGuiApplication::clipboard()->text();
-        QCOMPARE(rtttlText(result_, 160), copied);
+        QCOMPARE(RtttlText(result_, 160), copied);
         QCOMPARE(copied.section(u':', 2).count(u','), 61);  // 62 notes and rests
 
         const QString file = path(QStringLiteral("tono.rtttl"));
-        QCOMPARE(saveText(file, rtttlText(result_, 160)), QString());
+        QCOMPARE(SaveText(file, RtttlText(result_, 160)), QString());
         QCOMPARE(Contents(file), copied.toUtf8());
     }
 
@@ -269,7 +270,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QByteArray, file);
         const QString target = path(QStringLiteral("melodía.txt"));
-        QCOMPARE(saveText(target, text), QString());
+        QCOMPARE(SaveText(target, text), QString());
         QCOMPARE(Contents(target), file);
     }
 
@@ -335,15 +336,15 @@ private slots:
         if (kind == u"full") {
             // The sheet of 62 rows is more than 10 kB.
             const FullDisk full(10'000);
-            said = saveKeySheet(target, document);
+            said = SaveKeySheet(target, document);
         } else if (kind == u"half") {
-            said = saveFile(target, [](QIODevice& file) {
+            said = SaveFile(target, [](QIODevice& file) {
                 file.write("%PDF-1.4 and then nothing more");
                 return false;
             });
         } else {
             const KeepingToPermissions permissions;
-            said = saveKeySheet(target, document);
+            said = SaveKeySheet(target, document);
         }
         QCOMPARE(said, error.contains(u'%') ? error.arg(folder_.path()) : error);
         if (existing) QCOMPARE(Contents(target), before);
@@ -417,7 +418,7 @@ private slots:
         const QByteArray wav = Contents(path(names[1]));
         QCOMPARE(wav.left(4), QByteArray("RIFF"));
         QCOMPARE(Field(wav, 24, 4), 44100u);
-        QCOMPARE(Contents(path(names[2])), rtttlText(result_, 125).toUtf8());
+        QCOMPARE(Contents(path(names[2])), RtttlText(result_, 125).toUtf8());
         QCOMPARE(Contents(path(names[3])), melodyText_.toUtf8());
     }
 
@@ -484,6 +485,48 @@ private slots:
                                               48000));
         QVERIFY(!MelodyExporter::printSheet(nullptr, failed, 125, {}));
         QCOMPARE(answer.visits(), 0);
+    }
+
+    // From the main window's menu: "E&xportar..." and "Imp&rimir hoja de teclas..." convert as
+    // "&Convertir" does, with its message for a melody it cannot read and nothing opened then;
+    // a melody that converts is written by the type chosen, the name of an imported tune on its
+    // sheet.
+    void theMenuItemsConvertAsConvertirDoes() {
+        tecloria::testing::RecordingLauncher launcher;
+        std::unique_ptr<frmmain> window = ShowWindow(launcher);
+        QVERIFY(window != nullptr);
+        SetText(*window, "Text1", QStringLiteral("8c1  8h1"));
+        for (const char* item : {"mnufileexport", "mnufileprint"}) {
+            ModalWatcher watcher;  // answers the message, and would reject any dialog
+            Item(*window, QString::fromLatin1(item))->trigger();
+            QCOMPARE(watcher.dialogs(), 0);
+            QCOMPARE(watcher.messages().size(), 1);
+            QCOMPARE(watcher.messages().front().text, kRecognitionMessage);
+            QCOMPARE(TextOf(*window, "Text1"), QStringLiteral("8c1 8h1"));
+            QCOMPARE(TextOf(*window, "Text2"), QString());
+        }
+
+        SetText(*window, "Text1", QStringLiteral("  8c1 4- 8#d2"));
+        const QString file = path(QStringLiteral("desde el menu.txt"));
+        {
+            DialogAnswers answer([&](QDialog& dialog, int) {
+                auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+                QVERIFY(types != nullptr);
+                types->setCurrentIndex(types->count() - 1);  // Melodía (*.txt)
+                SaveAs(dialog, file);
+            });
+            Item(*window, QStringLiteral("mnufileexport"))->trigger();
+            QCOMPARE(TextOf(*window, "Text2"), QStringLiteral("1 8 0 9 2 * # "));
+            QCOMPARE(Contents(file), QByteArray("8c1 4- 8#d2"));
+        }
+
+        int previews = 0;
+        DialogAnswers preview([&](QDialog& dialog, int) {
+            if (dialog.findChild<QPrintPreviewWidget*>() != nullptr) ++previews;
+            dialog.reject();
+        });
+        Item(*window, QStringLiteral("mnufileprint"))->trigger();
+        QCOMPARE(previews, 1);
     }
 
     // ---- Printing ----
