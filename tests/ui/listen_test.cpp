@@ -6,10 +6,13 @@
 // late is followed, and a server that goes away stops the playback quietly.
 
 #include <composer/composer.h>
+#include <ui/guide_window.h>
 #include <ui/main_window.h>
 
+#include <QColor>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QPalette>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -361,6 +364,70 @@ private slots:
                                     .arg(start)
                                     .arg(starts[i])));
         }
+    }
+
+    // The phone keeps 50 symbols: Escuchar plays those and no more, and while it plays the tokens
+    // beyond them are greyed in the melody box; once it ends they are not.
+    void onlyWhatThePhoneKeepsIsHeardTheRestGreyed() {
+        REQUIRE_SOUND_SERVER();
+        QStringList tokens{QStringLiteral("16-")};  // the monitor may lose a stream's first ms
+        for (int i = 1; i < 63; ++i) tokens << (i % 2 == 0 ? QStringLiteral("32c2") : "32g2");
+        const QString melody = tokens.join(QLatin1Char(' '));
+        SetText(window(), "Text1", melody);
+        Item(window(), QStringLiteral("mnutempo8"))->trigger();  // 250 ppm: 30 ms a note
+        // Where token 51 starts: after the first 50 and their spaces.
+        const int leftOutFrom =
+            static_cast<int>(melody.section(QLatin1Char(' '), 0, 49).size()) + 1;
+
+        Recorder recorder;
+        QVERIFY(recorder.start());
+        listen()->trigger();
+        QVERIFY(playing());
+        const QColor greyed = text1()->palette().color(QPalette::Disabled, QPalette::Text);
+        bool seenGreyed = false;
+        for (const QTextEdit::ExtraSelection& mark : text1()->extraSelections()) {
+            if (mark.format.foreground().color() == greyed &&
+                mark.cursor.selectionStart() == leftOutFrom &&
+                mark.cursor.selectionEnd() == melody.size()) {
+                seenGreyed = true;
+            }
+        }
+        QVERIFY(seenGreyed);
+        QTRY_VERIFY_WITH_TIMEOUT(!playing(), 10000);
+        QTest::qWait(200);
+        const std::vector<std::int16_t> samples = recorder.stop();
+        QVERIFY(text1()->extraSelections().isEmpty());
+
+        // 49 notes after the rest, each its own run of sound: what the phone keeps.
+        const std::vector<SoundRun> runs = SoundRuns(samples, kQuiet, kGap);
+        QCOMPARE(runs.size(), std::size_t{49});
+    }
+
+    // A note the guide sounds as its step is entered marks that step's token as the one being
+    // heard, also after an Escuchar has ended (whose token places are of another playback).
+    void theGuidesNoteMarksItsOwnToken() {
+        REQUIRE_SOUND_SERVER();
+        SetText(window(), "Text1", QStringLiteral("8c1 8d1 8e1"));
+        listen()->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!playing(), 10000);
+        Item(window(), QStringLiteral("mnutoolsguide"))->trigger();
+        frmGuide* guide = window().guide();
+        QVERIFY(guide != nullptr);
+        QVERIFY(guide->soundOnStep());
+        guide->next();  // 1
+        guide->next();  // 8: the first note is entered and sounds
+        guide->next();  // 2: the second
+        const auto heard = [this] {
+            QStringList marked;
+            for (const QTextEdit::ExtraSelection& mark : text1()->extraSelections()) {
+                if (mark.format.background().color() == QColor(255, 214, 102)) {
+                    marked << mark.cursor.selectedText();
+                }
+            }
+            return marked;
+        };
+        // As soon as the note is heard, and never the first token.
+        QTRY_COMPARE_WITH_TIMEOUT(heard(), QStringList{"8d1"}, 5000);
     }
 
     void listeningAgainStartsOver() {
