@@ -738,11 +738,14 @@ private:
                 lowest_ == highest_ ? "la octava " + std::to_string(lowest_ + octaveOffset)
                                     : "las octavas " + std::to_string(lowest_ + octaveOffset) +
                                           " a " + std::to_string(highest_ + octaveOffset);
-            remarks_.Add(first.value_or(0), 1, [&] {
-                return "La melodía usa " + range + ": se toca " +
-                       OctavesText(shift < 0 ? -shift : shift) +
-                       (shift > 0 ? " más alta" : " más baja");
-            });
+            remarks_.Add(
+                first.value_or(0), 1,
+                [&] {
+                    return "La melodía usa " + range + ": se toca " +
+                           OctavesText(shift < 0 ? -shift : shift) +
+                           (shift > 0 ? " más alta" : " más baja");
+                },
+                true);
             return;
         }
         for (std::size_t i = 0; i < symbols_.size(); ++i) {
@@ -750,10 +753,14 @@ private:
             if (symbol.rest || (symbol.octave >= kLowestOctave && symbol.octave <= kHighestOctave))
                 continue;
             const int played = std::clamp(symbol.octave, kLowestOctave, kHighestOctave);
-            remarks_.Add(i, 1, [&] {
-                return TimeAt(ticks_[i]) + ": octava " + std::to_string(symbol.octave + 4) +
-                       " fuera del teléfono (5 a 7): se toca en la " + std::to_string(played + 4);
-            });
+            remarks_.Add(
+                i, 1,
+                [&] {
+                    return TimeAt(ticks_[i]) + ": octava " + std::to_string(symbol.octave + 4) +
+                           " fuera del teléfono (5 a 7): se toca en la " +
+                           std::to_string(played + 4);
+                },
+                true);
             symbol.octave = played;
         }
     }

@@ -28,6 +28,9 @@ struct Remark {
     std::size_t position = 0;
     std::size_t length = 0;
     std::string text;
+    // Says where the reader placed notes among the phone's octaves. A window that fits the tune
+    // from its notes as written (Reading::written) says that anew and leaves these out.
+    bool aboutOctaves = false;
     bool operator==(const Remark&) const = default;
 };
 
@@ -98,13 +101,14 @@ public:
     // while the list still keeps remarks, so that a text of a million faults is read as fast as
     // a clean one.
     template <typename Text>
-    void Add(std::size_t position, std::size_t length, Text&& text) {
+    void Add(std::size_t position, std::size_t length, Text&& text, bool aboutOctaves = false) {
         if (full()) {
             ++leftOut_;
         } else if constexpr (std::is_invocable_v<Text>) {
-            kept_.push_back({position, length, text()});
+            kept_.push_back({position, length, text(), aboutOctaves});
         } else {
-            kept_.push_back({position, length, std::string(std::forward<Text>(text))});
+            kept_.push_back(
+                {position, length, std::string(std::forward<Text>(text)), aboutOctaves});
         }
     }
 

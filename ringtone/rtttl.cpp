@@ -148,6 +148,11 @@ private:
     void Remark(Span span, Text&& text) {
         Remark(span.begin, span.size(), std::forward<Text>(text));
     }
+    // A remark on where the notes were placed among the phone's octaves.
+    template <typename Text>
+    void OctaveRemark(Span span, Text&& text) {
+        remarks_.Add(span.begin, span.size(), std::forward<Text>(text), true);
+    }
 
     // Where `c` first stands in the span, or the span's end. Never looks beyond it, so that
     // reading stays in proportion to the text's length.
@@ -455,7 +460,7 @@ private:
                                               ? "la octava " + std::to_string(lowest_)
                                               : "las octavas " + std::to_string(lowest_) + " a " +
                                                     std::to_string(highest_);
-                Remark(outside_.front().note, [&] {
+                OctaveRemark(outside_.front().note, [&] {
                     return "La melodía usa " + range + ": se toca " +
                            (steps == 1 ? std::string("una octava")
                                        : std::to_string(steps) + " octavas") +
@@ -465,7 +470,7 @@ private:
                 for (const Outside& note : outside_) {
                     Symbol& symbol = symbols_[note.index];
                     const int played = std::clamp(symbol.octave, kLowestOctave, kHighestOctave);
-                    Remark(note.note, [&] {
+                    OctaveRemark(note.note, [&] {
                         return "La octava " + std::to_string(symbol.octave) +
                                " no cabe en el teléfono (5 a 7): se toca en la " +
                                std::to_string(played);

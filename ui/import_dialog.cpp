@@ -267,6 +267,9 @@ void frmImport::refit() {
 
     List1->clear();
     for (const ringtone::Remark& remark : reading_.remarks) {
+        // Where the reader put the octaves is of no account: the fitting starts from the notes as
+        // written, and its own remarks follow.
+        if (remark.aboutOctaves) continue;
         auto* row = new QListWidgetItem(QString::fromStdString(remark.text), List1);
         row->setData(kPositionRole, static_cast<qulonglong>(remark.position));
         row->setData(kLengthRole, static_cast<qulonglong>(remark.length));

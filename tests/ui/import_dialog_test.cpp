@@ -236,6 +236,10 @@ private slots:
                  QStringLiteral("El teléfono guarda 50 de 63 notas y silencios: de la 1 a la 50"));
         QVERIFY(notation().startsWith(QStringLiteral("8c2 8d2 8e2 8f2 8g2 8a2 8b2 8c2")));
         QCOMPARE(notation().split(QLatin1Char(' ')).size(), 63);
+        // Where the reader put the octaves is not said: the tune is fitted from its notes.
+        QCOMPARE(Rows(remarks()),
+                 QStringList{"El teléfono guarda 50 notas y silencios; el tono tiene 63: las 13 "
+                             "últimas no se guardarán"});
 
         start->setValue(14);
         QCOMPARE(kept->text(),
