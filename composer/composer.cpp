@@ -1,5 +1,7 @@
 #include <composer/composer.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -8,28 +10,6 @@ namespace tecloria::composer {
 namespace {
 
 constexpr std::u32string_view kNoteLetters = U"cdefgab";  // on keys 1 to 7
-
-// Semitones above c of each note letter.
-int SemitoneOf(char32_t letter) {
-    switch (letter) {
-        case U'c':
-            return 0;
-        case U'd':
-            return 2;
-        case U'e':
-            return 4;
-        case U'f':
-            return 5;
-        case U'g':
-            return 7;
-        case U'a':
-            return 9;
-        case U'b':
-            return 11;
-        default:
-            return 0;
-    }
-}
 
 const char* WhyNot(PressResult result) {
     switch (result) {
@@ -139,7 +119,8 @@ double FrequencyOf(const Symbol& symbol) {
     if (symbol.rest) return 0.0;
     const bool sharp = symbol.sharp && symbol.letter != U'e' && symbol.letter != U'b';
     // MIDI numbering: C5, where octave 1 starts, is 72; A4 = 69 is 440 Hz.
-    const int midi = 60 + 12 * symbol.octave + SemitoneOf(symbol.letter) + (sharp ? 1 : 0);
+    const int midi =
+        60 + 12 * symbol.octave + std::max(SemitoneOf(symbol.letter), 0) + (sharp ? 1 : 0);
     return 440.0 * std::exp2((midi - 69) / 12.0);
 }
 
@@ -216,6 +197,43 @@ std::u32string NotationOf(const std::vector<Symbol>& symbols) {
 
 std::ostream& operator<<(std::ostream& os, const Symbol& symbol) {
     return os << ToNotation(symbol);
+}
+
+int SemitoneOf(char32_t letter) {
+    switch (letter) {
+        case U'c':
+            return 0;
+        case U'd':
+            return 2;
+        case U'e':
+            return 4;
+        case U'f':
+            return 5;
+        case U'g':
+            return 7;
+        case U'a':
+            return 9;
+        case U'b':
+            return 11;
+        default:
+            return -1;
+    }
+}
+
+Spelling SpellingOf(int semitone) {
+    static constexpr std::array<Spelling, 12> kSpellings{{{U'c', false},
+                                                          {U'c', true},
+                                                          {U'd', false},
+                                                          {U'd', true},
+                                                          {U'e', false},
+                                                          {U'f', false},
+                                                          {U'f', true},
+                                                          {U'g', false},
+                                                          {U'g', true},
+                                                          {U'a', false},
+                                                          {U'a', true},
+                                                          {U'b', false}}};
+    return kSpellings[static_cast<std::size_t>(((semitone % 12) + 12) % 12)];
 }
 
 }  // namespace tecloria::composer

@@ -85,6 +85,17 @@ std::vector<Symbol> ReplayKeys(std::u32string_view keys);
 // start of `keys`.
 void ReplayKeys(Composer& composer, std::u32string_view keys);
 
+// Semitones above c of a note letter (c 0, d 2 ... b 11); -1 for anything else.
+int SemitoneOf(char32_t letter);
+
+// How the composer writes the note `semitone` (0 to 11) semitones above c: its sharps are those of
+// c, d, f, g and a, every other note is plain.
+struct Spelling {
+    char32_t letter;
+    bool sharp;
+};
+Spelling SpellingOf(int semitone);
+
 // The pitch of a note in hertz, equal temperament with A4 = 440 Hz: octave 1 starts at C5
 // (523.25 Hz), so a1 is 880 Hz. The composer has no sharp e or b: they sound as plain e and b.
 // 0 for a rest.

@@ -14,51 +14,10 @@ using composer::Symbol;
 // Far beyond any tune read, near enough that twelve times it and a shift stay well inside an int.
 constexpr int kFarthestOctave = 1000;
 
-// Semitones above c of each note letter; -1 for none.
-int SemitoneOf(char32_t letter) {
-    switch (letter) {
-        case U'c':
-            return 0;
-        case U'd':
-            return 2;
-        case U'e':
-            return 4;
-        case U'f':
-            return 5;
-        case U'g':
-            return 7;
-        case U'a':
-            return 9;
-        case U'b':
-            return 11;
-        default:
-            return -1;
-    }
-}
-
-struct Spelling {
-    char32_t letter;
-    bool sharp;
-};
-
-// Each of the twelve notes of an octave as the composer writes it, from c up.
-constexpr std::array<Spelling, 12> kSpellings{{{U'c', false},
-                                               {U'c', true},
-                                               {U'd', false},
-                                               {U'd', true},
-                                               {U'e', false},
-                                               {U'f', false},
-                                               {U'f', true},
-                                               {U'g', false},
-                                               {U'g', true},
-                                               {U'a', false},
-                                               {U'a', true},
-                                               {U'b', false}}};
-
 // The pitch the phone plays for a note, in semitones from c of octave 0: a sharp e or b sounds as
 // the plain note.
 int PitchOf(const Symbol& note) {
-    const int semitone = std::max(SemitoneOf(note.letter), 0);
+    const int semitone = std::max(composer::SemitoneOf(note.letter), 0);
     const bool sharp = note.sharp && note.letter != U'e' && note.letter != U'b';
     const int octave = std::clamp(note.octave, -kFarthestOctave, kFarthestOctave);
     return 12 * octave + semitone + (sharp ? 1 : 0);
@@ -110,7 +69,7 @@ public:
         std::size_t sharps = 0;
         for (std::size_t note = 0; note < 12; ++note) {
             const int moved = static_cast<int>(note) + semitones;
-            if (kSpellings[static_cast<std::size_t>(moved - 12 * FloorDiv12(moved))].sharp) {
+            if (composer::SpellingOf(moved - 12 * FloorDiv12(moved)).sharp) {
                 sharps += perNote_[note];
             }
         }
@@ -159,7 +118,7 @@ Fitted FitPart(std::span<const Symbol> whole, int semitones, std::size_t start, 
         if (!symbol.rest) {
             const int pitch = PitchOf(symbol) + semitones;
             const int octave = FloorDiv12(pitch);
-            const Spelling spelling = kSpellings[static_cast<std::size_t>(pitch - 12 * octave)];
+            const composer::Spelling spelling = composer::SpellingOf(pitch - 12 * octave);
             symbol.letter = spelling.letter;
             symbol.sharp = spelling.sharp;
             symbol.octave = std::clamp(octave, kLowestOctave, kHighestOctave);

@@ -252,24 +252,6 @@ int RoundedRest(double units) {
     return static_cast<int>(std::ceil(units / kShortestRest - 0.5)) * kShortestRest;
 }
 
-struct Pitch {
-    char32_t letter;
-    bool sharp;
-};
-
-constexpr std::array<Pitch, 12> kPitches{{{U'c', false},
-                                          {U'c', true},
-                                          {U'd', false},
-                                          {U'd', true},
-                                          {U'e', false},
-                                          {U'f', false},
-                                          {U'f', true},
-                                          {U'g', false},
-                                          {U'g', true},
-                                          {U'a', false},
-                                          {U'a', true},
-                                          {U'b', false}}};
-
 // The notes of a voice, in the order of the track's.
 std::vector<MidiNote> NotesOf(const MidiFile& file, MidiVoice voice) {
     std::vector<MidiNote> notes;
@@ -609,8 +591,9 @@ private:
         const bool dotted = (length & (length - 1)) != 0;
         note.dotted = dotted;
         note.duration = kWholeRest / (dotted ? length * 2 / 3 : length);
-        note.letter = kPitches[static_cast<std::size_t>(key % 12)].letter;
-        note.sharp = kPitches[static_cast<std::size_t>(key % 12)].sharp;
+        const composer::Spelling spelling = composer::SpellingOf(key % 12);
+        note.letter = spelling.letter;
+        note.sharp = spelling.sharp;
         const int octave = key / 12 - kFirstKeyOfOctaveOne / 12 + 1;
         note.octave = octave;
         lowest_ = std::min(lowest_, octave);

@@ -217,4 +217,20 @@ TEST(NearestTempo, PicksTheClosestComposerTempo) {
 }
 
 }  // namespace
+// Every note of an octave up from c, spelled as the composer writes it, and back.
+TEST(Spelling, TheComposersSharpsAreThoseOfCDFGAndA) {
+    const std::string_view written[] = {"c",  "#c", "d",  "#d", "e",  "f",
+                                        "#f", "g",  "#g", "a",  "#a", "b"};
+    for (int semitone = -12; semitone < 24; ++semitone) {
+        const Spelling spelling = SpellingOf(semitone);
+        const std::string text =
+            std::string(spelling.sharp ? "#" : "") + static_cast<char>(spelling.letter);
+        EXPECT_EQ(text, written[((semitone % 12) + 12) % 12]) << semitone;
+        EXPECT_EQ(SemitoneOf(spelling.letter) + (spelling.sharp ? 1 : 0),
+                  ((semitone % 12) + 12) % 12);
+    }
+    EXPECT_EQ(SemitoneOf(U'h'), -1);
+    EXPECT_EQ(SemitoneOf(U'C'), -1);
+}
+
 }  // namespace tecloria::composer
