@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "checks.h"
 #include "reference_conversion.h"
 #include "utf8.h"
 
@@ -18,13 +19,7 @@ namespace {
 
 using tecloria::conversion::ConversionResult;
 
-void Check(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "broken: %s\n", what);
-        __builtin_trap();
-    }
-}
-
+using tecloria::fuzz::Check;
 bool SameSpan(const tecloria::conversion::KeySpan& a, const tecloria::conversion::KeySpan& b) {
     return a.begin == b.begin && a.end == b.end;
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "checks.h"
 #include "utf8.h"
 
 namespace {
@@ -22,19 +23,8 @@ namespace {
 using tecloria::composer::Symbol;
 using tecloria::ringtone::Reading;
 
-void Check(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "broken: %s\n", what);
-        __builtin_trap();
-    }
-}
-
-bool IsPhoneSymbol(const Symbol& s) {
-    const bool duration = s.duration == 1 || s.duration == 2 || s.duration == 4 ||
-                          s.duration == 8 || s.duration == 16 || s.duration == 32;
-    if (s.rest) return duration && s.letter == 0 && s.octave == 0 && !s.sharp && !s.dotted;
-    return duration && s.letter >= U'a' && s.letter <= U'g' && s.octave >= 1 && s.octave <= 3;
-}
+using tecloria::fuzz::Check;
+using tecloria::fuzz::IsPhoneSymbol;
 
 bool RemarksInside(const Reading& r, std::u32string_view text) {
     std::size_t previous = 0;
