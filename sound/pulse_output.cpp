@@ -260,8 +260,8 @@ struct PulseOutput::Connection {
     }
 
     std::uint64_t Start(std::unique_ptr<Playback> melody) {
-        const pa_sample_spec spec{PA_SAMPLE_S16LE, static_cast<std::uint32_t>(kSampleRate), 1};
-        pa_stream* stream = pa.pa_stream_new(context, "Melodía", &spec, nullptr);
+        const pa_sample_spec format{PA_SAMPLE_S16LE, static_cast<std::uint32_t>(kSampleRate), 1};
+        pa_stream* stream = pa.pa_stream_new(context, "Melodía", &format, nullptr);
         if (stream == nullptr) return 0;
         melody->stream = stream;
         melody->number = ++lastNumber;
