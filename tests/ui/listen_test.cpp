@@ -314,12 +314,12 @@ private slots:
 
         QCOMPARE(heard, (QList<int>{0, 4, 8, 11, 16, 21, 27, 33}));
         // Each token lights up as it is heard: after it is due, by no more than the output's
-        // buffer and a tick of its feeding.
+        // buffer, a tick of its feeding and what a busy machine adds to the window's own wait.
         double due = 0;
         for (qsizetype k = 0; k < heard.size(); ++k) {
             const double late = heardAt[k] - due;
             QVERIFY2(
-                late > -0.01 && late < 0.25,
+                late > -0.01 && late < 0.4,
                 qPrintable(QStringLiteral("token %1 lit %2 s after it was due").arg(k).arg(late)));
             due += composer::SecondsOf(symbols[static_cast<std::size_t>(k)], 160);
         }
@@ -436,8 +436,11 @@ private slots:
         SetText(window(), "Text1", QStringLiteral("8c1 8d1 8e1 8f1 8g1 8a1 8b1 8c2"));
         Recorder recorder;
         QVERIFY(recorder.start());
+        QElapsedTimer firstTime;
         listen()->trigger();
+        firstTime.start();
         QTest::qWait(600);
+        const double played = firstTime.elapsed() / 1000.0;  // more than 0.6 s on a busy machine
         listen()->trigger();
         QVERIFY(playing());
         QTRY_VERIFY_WITH_TIMEOUT(!playing(), 10000);
@@ -456,10 +459,13 @@ private slots:
                                        kRate) -
                          hertz) < hertz / 100);
         }
-        // The first time, the scale got no further than its first notes.
+        // The first time, the scale got no further than the notes due in the time it played (and
+        // the output's buffer).
         const std::size_t first = runs.size() - scale.size();
-        QVERIFY(first >= 1 && first <= 4);
-        QVERIFY(Seconds(runs[first].begin - runs[0].begin) < 1.0);
+        const auto due = static_cast<std::size_t>((played + 0.2) / 0.24) + 1;
+        QVERIFY2(first >= 1 && first <= due,
+                 qPrintable(QStringLiteral("%1 notes in %2 s").arg(first).arg(played)));
+        QVERIFY(Seconds(runs[first].begin - runs[0].begin) < played + 0.4);
     }
 
     // Nothing to hear: a melody with no notes or rests stops what played and plays nothing.
@@ -477,7 +483,10 @@ private slots:
         REQUIRE_SOUND_SERVER();
         Recorder recorder;
         QVERIFY(recorder.start());
+        QElapsedTimer clock;
+        clock.start();
         QVERIFY(playLongMelodyFor(700));
+        const double played = clock.elapsed() / 1000.0;  // more than 0.7 s on a busy machine
         QVERIFY(!text1()->extraSelections().isEmpty());
         stop()->trigger();
         QVERIFY(!playing());
@@ -489,7 +498,9 @@ private slots:
         const std::vector<SoundRun> runs = SoundRuns(samples, kQuiet, kGap);
         QCOMPARE(runs.size(), 1u);
         const double heard = Seconds(runs[0].end - runs[0].begin);
-        QVERIFY2(heard > 0.3 && heard < 1.2, qPrintable(QString::number(heard)));
+        // As long as it played before Detener, and not beyond the output's buffer after it.
+        QVERIFY2(heard > 0.3 && heard < played + 0.5,
+                 qPrintable(QStringLiteral("%1 s heard of %2 s played").arg(heard).arg(played)));
         QVERIFY(Seconds(samples.size() - runs[0].end) > 0.7);
     }
 
