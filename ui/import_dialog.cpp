@@ -177,6 +177,10 @@ void frmImport::createControls() {
                                "lugar en el texto pegado"));
     List1->setWordWrap(true);
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A thousand remarks, each wrapped at the list's width, take longer to lay out than a frame
+    // lasts: the list shows its first rows at once and lays out the others a hundred at a time.
+    List1->setLayoutMode(QListView::Batched);
+    List1->setBatchSize(100);
     Label4->setBuddy(List1);
     for (QFrame* framed : {static_cast<QFrame*>(Text1), static_cast<QFrame*>(Text2),
                            static_cast<QFrame*>(List1), static_cast<QFrame*>(lstVoices)}) {
@@ -300,6 +304,7 @@ void frmImport::cmdOpenFile_Click() {
     QFileDialog dialog(this, QStringLiteral("Abrir archivo"));
     dialog.setObjectName(QStringLiteral("openDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::ReadOnly);  // picking a tune renames and deletes nothing
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(kFileFilters);
@@ -358,6 +363,9 @@ void frmImport::showMidiFile(ringtone::TuneFile tune, const QString& fileName) {
     lblVoices->show();
     lstVoices->show();
     fitVoiceList();
+    // From the first row, as far down as the melody's.
+    lstVoices->scrollToTop();
+    if (QListWidgetItem* chosen = lstVoices->currentItem()) lstVoices->scrollToItem(chosen);
     const std::string problem = midi_->problem;
     takeReading(std::move(midi_->reading));
     if (!problem.empty()) {
@@ -517,13 +525,23 @@ void frmImport::resizeEvent(QResizeEvent* event) {
 
 // The voice list shows whole rows, its first kVoiceRowsShown (the others scroll into view), each
 // row wrapped at the list's width: as high as those rows are at the width the layout gives it.
+// On a screen too low for them all beside the other controls, as many as leave the dialog on the
+// screen, at least one.
 void frmImport::fitVoiceList() {
     if (lstVoices->isHidden() || lstVoices->count() == 0) return;
     layout()->activate();  // the list's width, now that it is shown
+    int room = std::numeric_limits<int>::max();
+    if (const QScreen* screen = this->screen()) {
+        // The room a window frame takes, as the dialog's own size leaves it.
+        const int others = layout()->totalMinimumSize().height() - lstVoices->minimumHeight();
+        room = screen->availableGeometry().height() - 48 - others;
+    }
     const int rows = std::min(lstVoices->count(), kVoiceRowsShown);
     int height = 2 * lstVoices->frameWidth();
     for (int row = 0; row < rows; ++row) {
-        height += lstVoices->visualItemRect(lstVoices->item(row)).height();
+        const int next = lstVoices->visualItemRect(lstVoices->item(row)).height();
+        if (row > 0 && height + next > room) break;
+        height += next;
     }
     if (height != lstVoices->height()) lstVoices->setFixedHeight(height);
 }

@@ -248,7 +248,8 @@ private slots:
         QFileDialog::FileMode mode = QFileDialog::AnyFile;
         DialogAnswer<QFileDialog> answer([&](QFileDialog& files) {
             filters = files.nameFilters();
-            ownDialog = files.testOption(QFileDialog::DontUseNativeDialog);
+            ownDialog = files.testOption(QFileDialog::DontUseNativeDialog) &&
+                        files.testOption(QFileDialog::ReadOnly);
             mode = files.fileMode();
             if (!accept) {
                 QTest::keyClick(&files, Qt::Key_Escape);
