@@ -1,13 +1,21 @@
 #include <fitting/fit.h>
+#include <ringtone/midi_melody.h>
 #include <ringtone/ringtone.h>
+#include <ui/busy_pointer.h>
 #include <ui/control_names.h>
 #include <ui/focus_frame.h>
 #include <ui/import_dialog.h>
 #include <ui/melody_player.h>
 #include <ui/text_box.h>
+#include <ui/tune_files.h>
 #include <ui/twips.h>
 
 #include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -27,10 +35,14 @@
 #include <limits>
 #include <span>
 #include <string>
+#include <utility>
 
 namespace tecloria {
 
 namespace {
+
+// The voices a MIDI file's list shows at once.
+constexpr int kVoiceRowsShown = 4;
 
 // The remark's place in the read text, in code points, kept on its row of the list.
 constexpr int kPositionRole = Qt::UserRole;
@@ -39,6 +51,20 @@ constexpr int kLengthRole = Qt::UserRole + 1;
 const QString kHint = QStringLiteral(
     "Pegue un tono RTTTL, como «Nombre:d=4,o=5,b=125:8e6,8f#6,4.g6», o un código de teclas, "
     "como «3 8 * 4 # (5) 9 0»");
+
+// What "A&brir archivo..." offers: the tunes by their usual names, then anything, since a file is
+// read by what it holds.
+const QStringList kFileFilters{QStringLiteral("Melodías (*.mid *.midi *.kar *.rtttl *.rtx *.txt)"),
+                               QStringLiteral("Todos los archivos (*)")};
+
+// Whether a drag brings a file to open.
+template <typename Event>
+bool AcceptFile(Event* event) {
+    if (DroppedFile(event->mimeData()).isEmpty()) return false;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
 
 // The box's text as the readers take it: its lines joined by '\n'.
 std::u32string TextOf(const QPlainTextEdit* box) { return box->toPlainText().toStdU32String(); }
@@ -61,6 +87,7 @@ frmImport::frmImport(QWidget* parent, MelodyPlayer* player, int tempo)
     : QDialog(parent), player_(player), tempo_(tempo) {
     setObjectName(QStringLiteral("frmImport"));
     setWindowTitle(QStringLiteral("Importar melodía"));
+    setAcceptDrops(true);
     createControls();
     Form_Load();
 }
@@ -79,12 +106,27 @@ void frmImport::createControls() {
     Text1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     Label1->setBuddy(Text1);
 
+    // Its name is its text (setSummary), so that a screen reader reads what it says.
     Label2 = new QLabel(this);
-    NameControl(Label2, QStringLiteral("Label2"), QStringLiteral("Reconocido"),
-                QStringLiteral("Lo que se ha reconocido en el texto pegado"));
+    NameControl(
+        Label2, QStringLiteral("Label2"), QString(),
+        QStringLiteral("Lo que se ha reconocido en el texto pegado o en el archivo abierto"));
     Label2->setTextFormat(Qt::PlainText);
     Label2->setWordWrap(true);
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    // A MIDI file's voices, shown only while one is open.
+    lblVoices = new QLabel(QStringLiteral("&Voz:"), this);
+    lblVoices->setObjectName(QStringLiteral("lblVoices"));
+    lstVoices = new QListWidget(this);
+    NameControl(lstVoices, QStringLiteral("lstVoices"), QStringLiteral("Voz"),
+                QStringLiteral("Las voces del archivo MIDI, cada pista en cada canal; se importa "
+                               "la elegida, al principio la que lleva la melodía"));
+    lstVoices->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstVoices->setWordWrap(true);
+    lblVoices->setBuddy(lstVoices);
+    lblVoices->hide();
+    lstVoices->hide();
 
     // Fitting the tune to the phone.
     lblTranspose = new QLabel(QStringLiteral("&Transponer:"), this);
@@ -135,12 +177,21 @@ void frmImport::createControls() {
                                "lugar en el texto pegado"));
     List1->setWordWrap(true);
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A thousand remarks, each wrapped at the list's width, take longer to lay out than a frame
+    // lasts: the list shows its first rows at once and lays out the others a hundred at a time.
+    List1->setLayoutMode(QListView::Batched);
+    List1->setBatchSize(100);
     Label4->setBuddy(List1);
-    for (QFrame* framed :
-         {static_cast<QFrame*>(Text1), static_cast<QFrame*>(Text2), static_cast<QFrame*>(List1)}) {
+    for (QFrame* framed : {static_cast<QFrame*>(Text1), static_cast<QFrame*>(Text2),
+                           static_cast<QFrame*>(List1), static_cast<QFrame*>(lstVoices)}) {
         ShowFocusOnFrame(framed);  // as in the main window: the keyboard's place is seen
     }
 
+    cmdOpenFile = new QPushButton(QStringLiteral("A&brir archivo..."), this);
+    NameControl(cmdOpenFile, QStringLiteral("cmdOpenFile"), QStringLiteral("Abrir archivo"),
+                QStringLiteral("Lee la melodía de un archivo: un archivo MIDI, un tono RTTTL o un "
+                               "código de teclas guardado como texto"));
+    cmdOpenFile->setAutoDefault(false);
     cmdListen = new QPushButton(QStringLiteral("&Escuchar"), this);
     NameControl(cmdListen, QStringLiteral("cmdListen"), QStringLiteral("Escuchar"),
                 QStringLiteral("Toca la melodía tal como la tocará el teléfono"));
@@ -152,6 +203,7 @@ void frmImport::createControls() {
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
 
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdOpenFile);
     buttons->addWidget(cmdListen);
     buttons->addStretch();
     buttons->addWidget(cmdOK);
@@ -161,6 +213,8 @@ void frmImport::createControls() {
     layout->addWidget(Label1);
     layout->addWidget(Text1, 3);
     layout->addWidget(Label2);
+    layout->addWidget(lblVoices);
+    layout->addWidget(lstVoices);
     auto* fit = new QGridLayout;
     fit->addWidget(lblTranspose, 0, 0);
     fit->addWidget(spnTranspose, 0, 1);
@@ -179,7 +233,7 @@ void frmImport::createControls() {
     // Each box shows whole lines, at least two, whatever the font.
     for (QAbstractScrollArea* box :
          {static_cast<QAbstractScrollArea*>(Text1), static_cast<QAbstractScrollArea*>(Text2),
-          static_cast<QAbstractScrollArea*>(List1)}) {
+          static_cast<QAbstractScrollArea*>(List1), static_cast<QAbstractScrollArea*>(lstVoices)}) {
         box->setMinimumHeight(2 * box->fontMetrics().lineSpacing() + 2 * box->frameWidth() + 8);
     }
     // The planned size at the default font (lines 14 pixels apart), larger with a larger font;
@@ -194,6 +248,10 @@ void frmImport::createControls() {
 
     connect(Text1, &QPlainTextEdit::textChanged, this, &frmImport::Text1_Change);
     connect(List1, &QListWidget::itemSelectionChanged, this, &frmImport::List1_Click);
+    // The row chosen, not the one the keyboard is on: the list takes the keyboard on its first row
+    // without choosing it.
+    connect(lstVoices, &QListWidget::itemSelectionChanged, this, &frmImport::lstVoices_Click);
+    connect(cmdOpenFile, &QPushButton::clicked, this, &frmImport::cmdOpenFile_Click);
     connect(spnTranspose, &QSpinBox::valueChanged, this, &frmImport::refit);
     connect(spnStart, &QSpinBox::valueChanged, this, &frmImport::refit);
     connect(cmdListen, &QPushButton::clicked, this, &frmImport::cmdListen_Click);
@@ -223,14 +281,165 @@ void frmImport::Form_Load() {
     Text1->selectAll();
 }
 
+// Whatever the user types or pastes is read, also in place of a MIDI file opened before.
 void frmImport::Text1_Change() {
+    if (fillingBox_) return;
     stopListening();
+    closeMidiFile();
     const std::u32string text = TextOf(Text1);
     reading_ = ringtone::ReadRingtone(text);
     const bool blank = Text1->toPlainText().trimmed().isEmpty();
-    Label2->setText(blank ? kHint : QString::fromStdString(ringtone::Summary(reading_)));
+    setSummary(blank ? kHint : QString::fromStdString(ringtone::Summary(reading_)));
+    startFitting();
+}
 
-    // A new tune starts at its first symbol and at the transposition that suits it best.
+// The summary line, and the name a screen reader reads for it.
+void frmImport::setSummary(const QString& text) {
+    Label2->setText(text);
+    if (Label2->accessibleName() != text) Label2->setAccessibleName(text);
+    fitSummary();
+}
+
+void frmImport::cmdOpenFile_Click() {
+    QFileDialog dialog(this, QStringLiteral("Abrir archivo"));
+    dialog.setObjectName(QStringLiteral("openDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::ReadOnly);  // picking a tune renames and deletes nothing
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(kFileFilters);
+    if (dialog.exec() != QDialog::Accepted) return;
+    const QStringList files = dialog.selectedFiles();
+    if (!files.isEmpty()) openFile(files.front());
+}
+
+void frmImport::openFile(const QString& path) {
+    stopListening();
+    OpenedTuneFile opened;
+    {
+        BusyPointer busy;  // a large file takes a moment
+        opened = OpenTuneFile(path);
+    }
+    if (!opened.problem.isEmpty()) {
+        showNoTune(opened.problem);
+        return;
+    }
+    const QString name = QFileInfo(path).fileName();
+    ringtone::TuneFile& tune = opened.tune;
+    // A file of nothing but drums gives no tune by itself, but its voices are there to choose.
+    if (tune.midi && !tune.voices.empty()) {
+        showMidiFile(std::move(tune), name);
+        return;
+    }
+    if (!tune.problem.empty()) {
+        showNoTune(QStringLiteral("«%1»: %2").arg(name, QString::fromStdString(tune.problem)));
+        return;
+    }
+    // A text: into the box, read as pasted text is (Ctrl+Z there brings back what it held).
+    Text1->replaceText(QString::fromStdU32String(tune.text));
+    Text1->setFocus(Qt::OtherFocusReason);
+}
+
+void frmImport::showMidiFile(ringtone::TuneFile tune, const QString& fileName) {
+    fillingBox_ = true;
+    Text1->replaceText(QString());
+    fillingBox_ = false;
+    Text1->setPlaceholderText(
+        QStringLiteral("Se lee el archivo MIDI «%1». Pegue o escriba aquí un texto para leerlo "
+                       "en su lugar.")
+            .arg(fileName));
+    midi_ = std::move(tune);
+    midiName_ = fileName;
+    {
+        const QSignalBlocker hold(lstVoices);
+        lstVoices->clear();
+        for (const ringtone::VoiceFacts& facts : midi_->voices) {
+            new QListWidgetItem(QString::fromStdString(ringtone::Describe(facts)), lstVoices);
+        }
+        for (std::size_t i = 0; i < midi_->voices.size(); ++i) {
+            if (midi_->voices[i].melody) lstVoices->setCurrentRow(static_cast<int>(i));
+        }
+    }
+    lblVoices->show();
+    lstVoices->show();
+    fitVoiceList();
+    // From the first row, as far down as the melody's.
+    lstVoices->scrollToTop();
+    if (QListWidgetItem* chosen = lstVoices->currentItem()) lstVoices->scrollToItem(chosen);
+    const std::string problem = midi_->problem;
+    takeReading(std::move(midi_->reading));
+    if (!problem.empty()) {
+        setSummary(QStringLiteral("«%1»: %2").arg(fileName, QString::fromStdString(problem)));
+    }
+    lstVoices->setFocus(Qt::OtherFocusReason);
+}
+
+// Another voice of the MIDI file: its melody read and fitted afresh.
+void frmImport::lstVoices_Click() {
+    const QList<QListWidgetItem*> chosen = lstVoices->selectedItems();
+    if (!midi_ || chosen.isEmpty()) return;
+    const int row = lstVoices->row(chosen.front());
+    if (row < 0 || static_cast<std::size_t>(row) >= midi_->voices.size()) return;
+    stopListening();
+    midi_->voice = midi_->voices[static_cast<std::size_t>(row)].voice;
+    takeReading(ringtone::ReadMidiMelody(midi_->file, midi_->voice));
+}
+
+void frmImport::takeReading(ringtone::Reading reading) {
+    reading_ = std::move(reading);
+    // A MIDI file that names no song is known by its file's name.
+    if (midi_ && reading_.name.empty()) {
+        reading_.name = QFileInfo(midiName_).completeBaseName().toStdU32String();
+    }
+    setSummary(QString::fromStdString(ringtone::Summary(reading_)));
+    startFitting();
+}
+
+// A file that gives no tune: the dialog shows none, and says why.
+void frmImport::showNoTune(const QString& why) {
+    closeMidiFile();
+    fillingBox_ = true;
+    Text1->replaceText(QString());
+    fillingBox_ = false;
+    reading_ = {};
+    setSummary(why);
+    startFitting();
+}
+
+void frmImport::closeMidiFile() {
+    if (!midi_ && lstVoices->isHidden()) return;
+    midi_.reset();
+    midiName_.clear();
+    Text1->setPlaceholderText(QString());
+    {
+        const QSignalBlocker hold(lstVoices);
+        lstVoices->clear();
+    }
+    lblVoices->hide();
+    lstVoices->hide();
+}
+
+void frmImport::dragEnterEvent(QDragEnterEvent* event) {
+    if (!AcceptFile(event)) QDialog::dragEnterEvent(event);
+}
+
+void frmImport::dragMoveEvent(QDragMoveEvent* event) {
+    if (!AcceptFile(event)) QDialog::dragMoveEvent(event);
+}
+
+void frmImport::dropEvent(QDropEvent* event) {
+    const QString file = DroppedFile(event->mimeData());
+    if (file.isEmpty()) {
+        QDialog::dropEvent(event);
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    openFile(file);
+}
+
+// A new tune starts at its first symbol and at the transposition that suits it best.
+void frmImport::startFitting() {
     const QSignalBlocker holdStart(spnStart);
     const QSignalBlocker holdTranspose(spnTranspose);
     spnStart->setRange(1, static_cast<int>(std::clamp<std::size_t>(written().size(), 1, INT_MAX)));
@@ -271,6 +480,7 @@ void frmImport::refit() {
         // written, and its own remarks follow.
         if (remark.aboutOctaves) continue;
         auto* row = new QListWidgetItem(QString::fromStdString(remark.text), List1);
+        if (midi_) continue;  // a place in the file, not in the box
         row->setData(kPositionRole, static_cast<qulonglong>(remark.position));
         row->setData(kLengthRole, static_cast<qulonglong>(remark.length));
     }
@@ -284,7 +494,8 @@ void frmImport::refit() {
             new QListWidgetItem(QStringLiteral("Y %1 observaciones más").arg(leftOut), List1);
         row->setFlags(Qt::ItemIsEnabled);
     }
-    if (!Text1->toPlainText().trimmed().isEmpty() && List1->count() == 0) {
+    const bool read = midi_.has_value() || !Text1->toPlainText().trimmed().isEmpty();
+    if (read && List1->count() == 0) {
         auto* row =
             new QListWidgetItem(QStringLiteral("Ninguna: todo se ha leído tal cual"), List1);
         row->setFlags(Qt::ItemIsEnabled);
@@ -312,6 +523,30 @@ void frmImport::stopListening() {
 void frmImport::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     fitSummary();
+    fitVoiceList();
+}
+
+// The voice list shows whole rows, its first kVoiceRowsShown (the others scroll into view), each
+// row wrapped at the list's width: as high as those rows are at the width the layout gives it.
+// On a screen too low for them all beside the other controls, as many as leave the dialog on the
+// screen, at least one.
+void frmImport::fitVoiceList() {
+    if (lstVoices->isHidden() || lstVoices->count() == 0) return;
+    layout()->activate();  // the list's width, now that it is shown
+    int room = std::numeric_limits<int>::max();
+    if (const QScreen* screen = this->screen()) {
+        // The room a window frame takes, as the dialog's own size leaves it.
+        const int others = layout()->totalMinimumSize().height() - lstVoices->minimumHeight();
+        room = screen->availableGeometry().height() - 48 - others;
+    }
+    const int rows = std::min(lstVoices->count(), kVoiceRowsShown);
+    int height = 2 * lstVoices->frameWidth();
+    for (int row = 0; row < rows; ++row) {
+        const int next = lstVoices->visualItemRect(lstVoices->item(row)).height();
+        if (row > 0 && height + next > room) break;
+        height += next;
+    }
+    if (height != lstVoices->height()) lstVoices->setFixedHeight(height);
 }
 
 // A layout gives a wrapping label the height of its usual width, not of the width it gets: the

@@ -22,6 +22,7 @@
 #include <ui/text_box.h>
 #include <ui/token_list_model.h>
 #include <ui/token_places.h>
+#include <ui/tune_files.h>
 #include <ui/twips.h>
 
 #include <QAction>
@@ -30,6 +31,9 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFontMetricsF>
@@ -41,6 +45,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStyle>
@@ -147,6 +152,7 @@ frmmain::frmmain(Launcher& launcher, QWidget* parent)
       launcher_(&launcher) {
     setObjectName(QStringLiteral("frmmain"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/tecloria.png")));
+    setAcceptDrops(true);  // a tune file dropped on it is imported
     player_ = new MelodyPlayer(this);
     createControls();
     melodyMarks_ = new BoxMarks(Text1);
@@ -496,16 +502,54 @@ void frmmain::mnumelody_Click(int Index) {
     tuneName_.clear();  // another tune
 }
 
+void frmmain::dragEnterEvent(QDragEnterEvent* event) {
+    if (DroppedFile(event->mimeData()).isEmpty()) {
+        QMainWindow::dragEnterEvent(event);
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void frmmain::dragMoveEvent(QDragMoveEvent* event) {
+    if (DroppedFile(event->mimeData()).isEmpty()) {
+        QMainWindow::dragMoveEvent(event);
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+// The drop is answered first: the import dialog, which waits for the user, opens just after it.
+void frmmain::dropEvent(QDropEvent* event) {
+    const QString file = DroppedFile(event->mimeData());
+    if (file.isEmpty()) {
+        QMainWindow::dropEvent(event);
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    QMetaObject::invokeMethod(
+        this, [this, file] { openImport(file); }, Qt::QueuedConnection);
+}
+
 void frmmain::closeEvent(QCloseEvent* event) {
     player_->stop();  // the sound ends with the window
     QMainWindow::closeEvent(event);
 }
 
-// Brings in a tune pasted as RTTTL or as a key code: its notation replaces the melody as one
-// edit, as a demo melody does, and an RTTTL's tempo becomes the tempo.
-void frmmain::mnufileimport_Click() {
+void frmmain::mnufileimport_Click() { openImport(); }
+
+// Brings in a tune pasted or read from a file: its notation replaces the melody as one edit, as a
+// demo melody does, and the tempo of an RTTTL tune or a MIDI file becomes the tempo.
+void frmmain::openImport(const QString& file) {
+    if (importOpen_) return;
+    importOpen_ = true;
     frmImport dialog(this, player_, tempo_);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (!file.isEmpty()) dialog.openFile(file);
+    const int result = dialog.exec();
+    importOpen_ = false;
+    if (result != QDialog::Accepted) return;
     Text1->replaceText(QString::fromStdU32String(dialog.notation()));
     tuneName_ = QString::fromStdU32String(dialog.reading().name);
     if (dialog.reading().tempo) setTempo(*dialog.reading().tempo);

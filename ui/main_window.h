@@ -11,6 +11,9 @@
 
 class QAction;
 class QActionGroup;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QGroupBox;
 class QLabel;
 class QListView;
@@ -59,6 +62,9 @@ public:
     void mnutoolslisten_Click();
     void mnutoolsstop_Click();
     void mnufileimport_Click();
+    // The import dialog, opened with `file` read when one is given (a file dropped on the
+    // window); what it takes goes into the melody box as "&Importar melodía..." puts it there.
+    void openImport(const QString& file = QString());
     void mnufileexport_Click();
     void mnufileprint_Click();
     void mnueditcopyrtttl_Click();
@@ -71,6 +77,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // A file dropped anywhere on the window, its text boxes included, opens the import with it.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void Form_Load();
@@ -100,6 +110,7 @@ private:
     // The name of the tune in the melody box, when it came in from a file or text that named it
     // (an RTTTL, a MIDI file); empty for a melody of the user's own.
     QString tuneName_;
+    bool importOpen_ = false;  // the import dialog is up: a second drop waits for it to close
 
     // The features the menu items hand off to.
     MelodyPlayer* player_ = nullptr;

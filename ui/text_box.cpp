@@ -1,7 +1,11 @@
 #include <ui/text_box.h>
 #include <ui/text_box_layout.h>
+#include <ui/tune_files.h>
 
 #include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFont>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -141,6 +145,31 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
     insertFromMimeData(
         clipboard->mimeData(selection ? QClipboard::Selection : QClipboard::Clipboard));
     event->accept();
+}
+
+// A file goes on to the window (ignored here, the event goes to the box's parents).
+void TextBox::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedFile(event->mimeData()).isEmpty()) {
+        event->ignore();
+        return;
+    }
+    QPlainTextEdit::dragEnterEvent(event);
+}
+
+void TextBox::dragMoveEvent(QDragMoveEvent* event) {
+    if (!DroppedFile(event->mimeData()).isEmpty()) {
+        event->ignore();
+        return;
+    }
+    QPlainTextEdit::dragMoveEvent(event);
+}
+
+void TextBox::dropEvent(QDropEvent* event) {
+    if (!DroppedFile(event->mimeData()).isEmpty()) {
+        event->ignore();
+        return;
+    }
+    QPlainTextEdit::dropEvent(event);
 }
 
 }  // namespace tecloria

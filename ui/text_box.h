@@ -16,7 +16,8 @@ namespace tecloria {
 // the clipboard and the X selection hand over while no program owns them. These boxes read the
 // text themselves: no data, or data without text, inserts the empty text, so a paste key then
 // replaces the selection by nothing, as the Paste command does with an empty clipboard. A drop
-// without text is refused; a middle click without text leaves the text as it was.
+// without text is refused; a middle click without text leaves the text as it was. A file dropped
+// on a box is no text either: the box leaves it to its window, which opens it as a tune.
 //
 // Long lines stay quick: the document's layout is a TextBoxLayout (see there), and the text is
 // drawn without the text shaper where its script does not need it.
@@ -53,6 +54,9 @@ protected:
     // The paste keys read the clipboard (Ctrl+Shift+Insert: the X selection) here, so that they
     // act the same whether or not the platform has a data object to hand over.
     void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 };
 
 }  // namespace tecloria

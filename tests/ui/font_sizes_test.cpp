@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -18,12 +19,15 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <limits>
 #include <memory>
+#include <vector>
 
+#include "midi_bytes.h"
 #include "window_test_support.h"
 
 using namespace tecloria;
@@ -59,9 +63,11 @@ QSize TextSize(const QLabel* label) {
         .size();
 }
 
-// Every label with a text shows it whole, and the picture its whole picture.
+// Every label with a text shows it whole, and the picture its whole picture; a label the window
+// hides for now (the import's voice list, before a MIDI file is open) shows nothing.
 void CheckLabelsHoldTheirText(const QWidget& window) {
     for (const QLabel* label : window.findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(&window)) continue;
         const QSize room = label->contentsRect().size();
         const QSize needed = label->text().isEmpty()
                                  ? label->pixmap().deviceIndependentSize().toSize()
@@ -315,29 +321,56 @@ private slots:
         QVERIFY(rule.bottom() < accept->y());
     }
 
-    // With its hint and with a reading full of remarks alike.
+    // With its hint, with a reading full of remarks and with a MIDI file's voices alike.
     void importDialogReadsInFull_data() {
         QTest::addColumn<qreal>("pointSize");
         QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<bool>("midi");
         const QString tune = QStringLiteral("Himno:d=4,o=6,b=120:f#,x,c9,64g,a");
         for (const qreal size : {qreal(0), qreal(14), qreal(20)}) {
             const QString font =
                 size == 0 ? QStringLiteral("default font") : QStringLiteral("%1 pt").arg(size);
-            QTest::addRow("empty, %s", qPrintable(font)) << size << QString();
-            QTest::addRow("a tune, %s", qPrintable(font)) << size << tune;
+            QTest::addRow("empty, %s", qPrintable(font)) << size << QString() << false;
+            QTest::addRow("a tune, %s", qPrintable(font)) << size << tune << false;
+            QTest::addRow("a MIDI file, %s", qPrintable(font)) << size << QString() << true;
         }
         QTest::newRow("a long name, 20 pt")
             << qreal(20)
             << QStringLiteral(
                    "Un nombre de tono larguísimo que no cabe en una sola línea de la "
-                   "ventana ni a la letra más pequeña:d=4:c");
+                   "ventana ni a la letra más pequeña:d=4:c")
+            << false;
     }
     void importDialogReadsInFull() {
         QFETCH(qreal, pointSize);
         QFETCH(QString, clipboard);
+        QFETCH(bool, midi);
         useFont(pointSize);
         QApplication::clipboard()->setText(clipboard);
         frmImport dialog;
+        QTemporaryDir folder;
+        if (midi) {
+            // Five voices with long names, a chord accompaniment among them.
+            std::vector<Track> tracks;
+            const char* names[] = {"Melodía principal de la canción", "Acompañamiento de piano",
+                                   "Bajo eléctrico", "Cuerdas", "Batería"};
+            for (int t = 0; t < 5; ++t) {
+                std::vector<BeatNote> notes;
+                for (int i = 0; i < 16; ++i) {
+                    notes.push_back({i * 0.5, 0.5, 60 + 12 * (t % 2) + i % 7, t == 4 ? 9 : t});
+                    if (t == 1) notes.push_back({i * 0.5, 0.5, 64 + i % 5, t});
+                }
+                tracks.push_back(TrackOfNotes(notes, 480, 0, names[t]));
+            }
+            const Bytes bytes = MidiFileOf(1, 480, tracks);
+            QFile file(folder.filePath(QStringLiteral("canción con un nombre bastante largo.mid")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(reinterpret_cast<const char*>(bytes.data()),
+                       static_cast<qint64>(bytes.size()));
+            file.close();
+            dialog.openFile(file.fileName());
+            QVERIFY(Control(dialog, "lstVoices")->isVisibleTo(&dialog));
+        }
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         CheckLabelsHoldTheirText(dialog);

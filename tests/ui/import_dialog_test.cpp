@@ -6,6 +6,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QLabel>
@@ -16,10 +17,14 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "midi_bytes.h"
 #include "window_test_support.h"
 
 using namespace tecloria;
@@ -68,23 +73,27 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), text1());
     }
 
-    // At a large font and with a name of hundreds of letters the dialog still fits the screen,
-    // its summary takes just the lines it needs and its boxes show whole lines.
+    // At a large font, with a name of hundreds of letters and with a MIDI file's voices, the
+    // dialog still fits the screen, its summary takes just the lines it needs and its boxes show
+    // whole lines.
     void fitsTheScreenAtLargeFontsAndLongNames_data() {
         QTest::addColumn<int>("points");
         QTest::addColumn<QString>("tune");
+        QTest::addColumn<bool>("midi");
         const QString tune =
             QStringLiteral("Cumple:d=4,o=6,b=125:8d.,16d,e,d,g,2f#,8d.,16d,e,d,a,2g");
         const QString named = QString(300, QLatin1Char('x')) + QStringLiteral(":d=4,o=6,b=125:c,d");
         for (const int points : {9, 16}) {
-            QTest::addRow("%d pt", points) << points << tune;
-            QTest::addRow("%d pt, a long name", points) << points << named;
+            QTest::addRow("%d pt", points) << points << tune << false;
+            QTest::addRow("%d pt, a long name", points) << points << named << false;
+            QTest::addRow("%d pt, a MIDI file", points) << points << QString() << true;
         }
     }
 
     void fitsTheScreenAtLargeFontsAndLongNames() {
         QFETCH(int, points);
         QFETCH(QString, tune);
+        QFETCH(bool, midi);
         const QFont before = QApplication::font();
         QFont font = before;
         font.setPointSize(points);
@@ -92,6 +101,23 @@ private slots:
         const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
         QGuiApplication::clipboard()->setText(tune);
         frmImport& dialog = open();
+        QTemporaryDir folder;
+        if (midi) {  // six voices, more than the list shows at once, named at length
+            std::vector<Track> tracks;
+            for (int t = 0; t < 6; ++t) {
+                const std::string name = "Voz número " + std::to_string(t + 1) +
+                                         " de una canción con pistas de nombres largos";
+                tracks.push_back(TrackOfNotes({{0, 1, 60 + t}, {1, 1, 62 + t}}, 480, 0, name));
+            }
+            const QString path = folder.filePath(QStringLiteral("voces.mid"));
+            QFile file(path);
+            const Bytes bytes = MidiFileOf(1, 480, tracks);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(reinterpret_cast<const char*>(bytes.data()),
+                       static_cast<qint64>(bytes.size()));
+            file.close();
+            dialog.openFile(path);
+        }
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QTest::qWait(20);
 
@@ -109,6 +135,24 @@ private slots:
             auto* box = Control<QAbstractScrollArea>(dialog, name);
             QVERIFY2(box->viewport()->height() >= 2 * box->fontMetrics().lineSpacing(), name);
         }
+        if (!midi) return;
+        // The voice list shows whole rows: its first four where the screen has room for them,
+        // at least one; none shows in part.
+        auto* voices = Control<QListWidget>(dialog, "lstVoices");
+        QVERIFY(voices->isVisible());
+        QCOMPARE(voices->count(), 6);
+        QVERIFY(dialog.rect().contains(voices->geometry()));
+        const QRect inside = voices->viewport()->rect();
+        int whole = 0;
+        for (int row = 0; row < voices->count(); ++row) {
+            const QRect place = voices->visualItemRect(voices->item(row));
+            if (!place.intersects(inside)) continue;
+            QVERIFY2(inside.contains(place), qPrintable(QString::number(row)));
+            QVERIFY(place.height() >= voices->fontMetrics().lineSpacing());
+            ++whole;
+        }
+        QVERIFY(whole >= 1);
+        if (available.height() >= 700) QCOMPARE(whole, 4);
     }
 
     void opensWithTheClipboardOnlyWhenItHoldsARingTone_data() {
@@ -317,6 +361,13 @@ private slots:
         QCOMPARE(last->text(), QStringLiteral("Y 200 observaciones más"));
         QVERIFY(!(last->flags() & Qt::ItemIsSelectable));
         QVERIFY(ok()->isEnabled());
+        // The list, laid out a hundred rows at a time, has them all in moments; then End goes to
+        // its last row and shows it.
+        QTRY_VERIFY(remarks()->visualItemRect(last).isValid());
+        remarks()->setFocus();
+        QTest::keyClick(remarks(), Qt::Key_End);
+        QCOMPARE(remarks()->currentRow(), 1000);
+        QTRY_VERIFY(remarks()->viewport()->rect().contains(remarks()->visualItemRect(last)));
     }
 
     void closes_data() {
