@@ -88,21 +88,10 @@ void CheckReading(const Reading& r, std::size_t notes) {
     }
     Check(r.notation == tecloria::composer::NotationOf(r.symbols), "the notation is the symbols'");
     Check(RemarksInOrder(r.remarks, r.symbols.size()), "the remarks lie on the symbols, in order");
-    Check(r.tempo.has_value() &&
-              std::find(tecloria::composer::kTempos.begin(), tecloria::composer::kTempos.end(),
-                        *r.tempo) != tecloria::composer::kTempos.end(),
-          "the tempo is one of the phone's");
+    Check(tecloria::fuzz::IsPhoneTempo(r.tempo), "the tempo is one of the phone's");
     Check(r.beatsPerMinute > 0, "the file's tempo is a tempo");
     if (r.symbols.size() > 2000) return;  // the conversion is checked by its own fuzzer
-    const tecloria::conversion::ConversionResult converted =
-        tecloria::conversion::ConvertMelody(r.notation);
-    Check(!converted.failed, "the notation converts");
-    try {
-        Check(tecloria::composer::ReplayKeys(converted.keys) == r.symbols,
-              "the notation's keys enter the symbols read");
-    } catch (const std::invalid_argument&) {
-        Check(false, "the notation's keys replay");
-    }
+    tecloria::fuzz::CheckNotationEnters(r.notation, r.symbols);
 }
 
 }  // namespace

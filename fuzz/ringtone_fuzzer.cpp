@@ -54,22 +54,12 @@ void CheckReading(const Reading& r, std::u32string_view text) {
         Check(written == r.symbols[i], "a note as written is its symbol but for the octave");
     }
     if (r.format == tecloria::ringtone::Format::Rtttl) {
-        Check(r.tempo.has_value() &&
-                  std::find(tecloria::composer::kTempos.begin(), tecloria::composer::kTempos.end(),
-                            *r.tempo) != tecloria::composer::kTempos.end(),
-              "the tempo is one of the phone's");
+        Check(tecloria::fuzz::IsPhoneTempo(r.tempo), "the tempo is one of the phone's");
     }
 
     // The notation converts, and its keys enter exactly the symbols read.
     const tecloria::conversion::ConversionResult converted =
-        tecloria::conversion::ConvertMelody(r.notation);
-    Check(!converted.failed, "the notation converts");
-    try {
-        Check(tecloria::composer::ReplayKeys(converted.keys) == r.symbols,
-              "the notation's keys enter the symbols read");
-    } catch (const std::invalid_argument&) {
-        Check(false, "the notation's keys replay");
-    }
+        tecloria::fuzz::CheckNotationEnters(r.notation, r.symbols);
     const Reading keys = tecloria::ringtone::ReadKeyCode(converted.keys);
     Check(keys.symbols == r.symbols, "the key code of the notation reads back to the symbols");
 
