@@ -127,11 +127,7 @@ private slots:
     void neverCoversTheMainWindow() {
         QFETCH(int, points);
         QFETCH(QString, where);
-        const QFont before = QApplication::font();
-        QFont font = before;
-        font.setPointSize(points);
-        QApplication::setFont(font);
-        const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
+        const AtFontSize font(points);
         window_ = ShowWindow(launcher_);  // made at this font
         QVERIFY(window_ != nullptr);
 

@@ -94,11 +94,7 @@ private slots:
         QFETCH(int, points);
         QFETCH(QString, tune);
         QFETCH(bool, midi);
-        const QFont before = QApplication::font();
-        QFont font = before;
-        font.setPointSize(points);
-        QApplication::setFont(font);
-        const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
+        const AtFontSize font(points);
         QGuiApplication::clipboard()->setText(tune);
         frmImport& dialog = open();
         QTemporaryDir folder;

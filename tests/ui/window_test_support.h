@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFont>
 #include <QListView>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -144,6 +145,22 @@ inline QStringList TokensOf(const frmmain& window) {
 inline void SetText(const frmmain& window, const char* box, const QString& text) {
     Control<QPlainTextEdit>(window, box)->setPlainText(text);
 }
+
+// The application's font at `points` for as long as it lives; the font before comes back after.
+class AtFontSize {
+public:
+    explicit AtFontSize(int points) : before_(QApplication::font()) {
+        QFont font = before_;
+        font.setPointSize(points);
+        QApplication::setFont(font);
+    }
+    ~AtFontSize() { QApplication::setFont(before_); }
+    AtFontSize(const AtFontSize&) = delete;
+    AtFontSize& operator=(const AtFontSize&) = delete;
+
+private:
+    QFont before_;
+};
 
 inline bool OnRealXServer() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 
