@@ -167,17 +167,21 @@ BENCHMARK(BM_BareBoxPasteWithoutSpaces)
     ->Arg(100'000)
     ->Arg(300'000);
 
+// The box holding `text` (put back only when it changed), its caret in the middle, painted: where
+// each step on one long line starts.
+void CaretAtMiddle(QPlainTextEdit* box, const QString& text) {
+    if (box->document()->characterCount() - 1 != text.size()) box->setPlainText(text);
+    QTextCursor cursor = box->textCursor();
+    cursor.setPosition(static_cast<int>(text.size() / 2));
+    box->setTextCursor(cursor);
+    Focus(box);
+    box->window()->repaint();
+}
+
 // A key typed at the middle of one long line of the melody box, which a Convert of a long melody
 // leaves there; the line is put back as it was before the next key (not timed).
 Side TypeInto(QPlainTextEdit* box, const QString& text) {
-    return {[box, text] {
-                if (box->document()->characterCount() - 1 != text.size()) box->setPlainText(text);
-                QTextCursor cursor = box->textCursor();
-                cursor.setPosition(static_cast<int>(text.size() / 2));
-                box->setTextCursor(cursor);
-                Focus(box);
-                box->window()->repaint();
-            },
+    return {[box, text] { CaretAtMiddle(box, text); },
             [box] { PressAndPaint(box, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")); }};
 }
 
@@ -210,14 +214,7 @@ BENCHMARK(BM_KeyPressIn32767TokenLine)
 // The caret's blink in the middle of a million-character line: the caret's place looked up and
 // that part of the box painted again.
 Side Blink(QPlainTextEdit* box, const QString& text) {
-    return {[box, text] {
-                if (box->document()->characterCount() - 1 != text.size()) box->setPlainText(text);
-                QTextCursor cursor = box->textCursor();
-                cursor.setPosition(static_cast<int>(text.size() / 2));
-                box->setTextCursor(cursor);
-                Focus(box);
-                box->window()->repaint();
-            },
+    return {[box, text] { CaretAtMiddle(box, text); },
             [box] { box->viewport()->repaint(box->cursorRect().adjusted(-2, -2, 2, 2)); }};
 }
 
