@@ -14,6 +14,11 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 [ -x "$root/bin/tecloria" ] || fail "no executable bin/tecloria"
+# The print module, where the program looks for it (lib/tecloria/plugins or lib/<arch>/...).
+modules=("$root"/lib*/tecloria/plugins/libtecloria_print.so "$root"/lib/*/tecloria/plugins/libtecloria_print.so)
+found=0
+for module in "${modules[@]}"; do [ -f "$module" ] && found=1; done
+[ "$found" -eq 1 ] || fail "no print module lib/tecloria/plugins/libtecloria_print.so"
 
 desktop="$root/share/applications/$id.desktop"
 if [ -f "$desktop" ]; then

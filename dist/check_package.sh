@@ -36,6 +36,9 @@ for path in ./usr/bin/tecloria \
   grep -qxF "$path" <<<"$contents" || fail "the package has no $path"
 done
 
+grep -qE '^\./usr/lib/([^/]+/)?tecloria/plugins/libtecloria_print\.so$' <<<"$contents" ||
+  fail "the package has no print module usr/lib/tecloria/plugins/libtecloria_print.so"
+
 depends=$(dpkg-deb --field "$deb" Depends)
 grep -qE '(^|, )qt6-translations-l10n(,|$| )' <<<"$depends" ||
   fail "the package does not depend on qt6-translations-l10n: $depends"

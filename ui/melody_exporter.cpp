@@ -4,16 +4,15 @@
 #include <ui/key_sheet_document.h>
 #include <ui/melody_exporter.h>
 #include <ui/melody_files.h>
+#include <ui/print_module.h>
+#include <ui/sheet_print_job.h>
 
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QMessageBox>
-#include <QPaintEngine>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
-#include <QScreen>
-#include <QSize>
+#include <QPageLayout>
+#include <QPageRanges>
+#include <QPagedPaintDevice>
 #include <QStandardPaths>
 #include <QWidget>
 #include <optional>
@@ -90,50 +89,27 @@ bool MelodyExporter::exportMelody(QWidget* parent, const conversion::ConversionR
 bool MelodyExporter::printSheet(QWidget* parent, const conversion::ConversionResult& result,
                                 int tempo, const QString& tuneName) {
     if (result.failed) return false;
-    BusyPointer busy;
-    const KeySheetDocument document(SheetOf(result, tempo, tuneName));
-    QPrinter printer(QPrinter::HighResolution);
-    document.setUpDevice(printer);
-    printer.setDocName(baseNameFor(tuneName));
-    printer.setCreator(QStringLiteral("Tecloria"));
-    // With no printer at hand the print dialog prints to a PDF file: it suggests this one.
-    if (printer.outputFormat() == QPrinter::PdfFormat) {
-        printer.setOutputFileName(
-            QDir(StartFolder()).filePath(baseNameFor(tuneName) + QStringLiteral(".pdf")));
+    QString error;
+    const PrintSheetFunction print = PrintModule::entry(&error);
+    if (print == nullptr) {
+        QMessageBox::warning(parent, QStringLiteral("Imprimir hoja de teclas"), error);
+        return false;
     }
-
-    QPrintPreviewDialog preview(&printer, parent);
-    preview.setObjectName(QStringLiteral("printPreview"));
-    preview.setWindowTitle(QStringLiteral("Imprimir hoja de teclas"));
-    // Big enough to read a page, within the screen.
-    if (const QScreen* screen =
-            parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen()) {
-        const QSize room = screen->availableGeometry().size() * 0.9;
-        preview.resize(QSize(900, 1000).boundedTo(room));
-    }
-    bool failed = false;
-    auto paint = [&document, &preview, &failed](QPrinter* target) {
-        BusyPointer painting;
-        // A print to a PDF file (not the preview's own pages) goes through the file writer, so
-        // that a file already there is replaced only by a whole new one.
-        const QPaintEngine* engine = target->paintEngine();
-        const bool toFile = target->outputFormat() == QPrinter::PdfFormat &&
-                            !target->outputFileName().isEmpty() && engine != nullptr &&
-                            engine->type() != QPaintEngine::Picture;
-        if (!toFile) {
-            document.paint(*target);
-            return;
-        }
-        const QString error = SaveKeySheet(target->outputFileName(), document, target->pageLayout(),
-                                           target->pageRanges());
-        painting.restore();
-        if (error.isEmpty()) return;
-        failed = true;
-        QMessageBox::warning(&preview, preview.windowTitle(), error);
+    const KeySheetDocument document = [&] {
+        const BusyPointer busy;
+        return KeySheetDocument(SheetOf(result, tempo, tuneName));
+    }();
+    SheetPrintJob job;
+    job.parent = parent;
+    job.documentName = baseNameFor(tuneName);
+    job.pdfFile = QDir(StartFolder()).filePath(baseNameFor(tuneName) + QStringLiteral(".pdf"));
+    job.setUpDevice = [&document](QPagedPaintDevice& device) { document.setUpDevice(device); };
+    job.paint = [&document](QPagedPaintDevice& device) { document.paint(device); };
+    job.savePdf = [&document](const QString& path, const QPageLayout& layout,
+                              const QPageRanges& ranges) {
+        return SaveKeySheet(path, document, layout, ranges);
     };
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, paint);
-    busy.restore();
-    return preview.exec() == QDialog::Accepted && !failed;
+    return print(job);
 }
 
 }  // namespace tecloria

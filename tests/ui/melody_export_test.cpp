@@ -12,6 +12,7 @@
 #include <ui/main_window.h>
 #include <ui/melody_exporter.h>
 #include <ui/melody_files.h>
+#include <ui/print_module.h>
 
 #include <QClipboard>
 #include <QComboBox>
@@ -177,7 +178,10 @@ private:
     }
 
 private slots:
-    void initTestCase() { QVERIFY(folder_.isValid()); }
+    void initTestCase() {
+        QVERIFY(folder_.isValid());
+        PrintModule::setPath(QStringLiteral(TECLORIA_PRINT_MODULE));
+    }
 
     void cleanup() {
         QFile::setPermissions(folder_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
