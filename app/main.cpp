@@ -1,8 +1,8 @@
 #include <ui/main_window.h>
+#include <ui/program_icon.h>
 #include <ui/translations.h>
 
 #include <QApplication>
-#include <QIcon>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -10,7 +10,7 @@ int main(int argc, char* argv[]) {
     // are exactly "Tecloria 1.0" and the about box's own.
     QApplication::setApplicationName(QStringLiteral("Tecloria"));
     QApplication::setDesktopFileName(QStringLiteral("org.example.tecloria.Tecloria"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tecloria.png")));
+    QApplication::setWindowIcon(tecloria::ProgramIcon());
     // Qt's own texts in Spanish too; without the catalogue they stay English and the program
     // works as before.
     tecloria::InstallSpanishTranslations(app);

@@ -3,6 +3,7 @@
 #include <ui/build_config.h>
 #include <ui/control_names.h>
 #include <ui/focus_frame.h>
+#include <ui/program_icon.h>
 #include <ui/stays_in_place.h>
 #include <ui/twips.h>
 
@@ -12,7 +13,6 @@
 #include <QEvent>
 #include <QFont>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -126,7 +126,7 @@ frmAbout::frmAbout(Launcher& launcher, const QString& homePageAddress,
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("aBOuT...><..."));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/tecloria.png")));
+    setWindowIcon(ProgramIcon());
 
     // The background in the colour menus are drawn in. Qt has no palette role of its own for
     // menus; the palette the application gives QMenu is the honest equivalent (it is the
@@ -152,8 +152,7 @@ void frmAbout::createControls() {
     Picture1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Picture1->setLineWidth(2);
     Picture1->setAlignment(Qt::AlignCenter);
-    Picture1->setPixmap(
-        QIcon(QStringLiteral(":/icons/tecloria.png")).pixmap(QSize(32, 32), devicePixelRatioF()));
+    Picture1->setPixmap(ProgramIcon().pixmap(QSize(32, 32), devicePixelRatioF()));
     {
         QPalette palette = Picture1->palette();
         palette.setColor(QPalette::Window, palette.color(QPalette::HighlightedText));

@@ -19,6 +19,7 @@
 #include <ui/melody_files.h>
 #include <ui/melody_player.h>
 #include <ui/menu_bar_access_keys.h>
+#include <ui/program_icon.h>
 #include <ui/text_box.h>
 #include <ui/token_list_model.h>
 #include <ui/token_places.h>
@@ -39,7 +40,6 @@
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -151,7 +151,7 @@ frmmain::frmmain(Launcher& launcher, QWidget* parent)
                               Qt::WindowCloseButtonHint),
       launcher_(&launcher) {
     setObjectName(QStringLiteral("frmmain"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/tecloria.png")));
+    setWindowIcon(ProgramIcon());
     setAcceptDrops(true);  // a tune file dropped on it is imported
     player_ = new MelodyPlayer(this);
     createControls();

@@ -77,10 +77,26 @@ private slots:
         QVERIFY(TextOf(window(), "Text2").isEmpty());
     }
 
+    // The icon's pixels are built into the program: they are the pictures' own, at both sizes.
     void hasTheProgramIcon() {
         QVERIFY(!window().windowIcon().isNull());
         const QPixmap icon = window().windowIcon().pixmap(32, 32);
         QCOMPARE(icon.deviceIndependentSize().toSize(), QSize(32, 32));
+        // A pixmap holds its pixels premultiplied: both are compared so, pixel for pixel (the
+        // reader takes "@2x" in a file's name for a picture of a 2x screen).
+        for (const auto& [size, file] :
+             {std::pair{32, TECLORIA_ICON_PICTURE}, std::pair{64, TECLORIA_ICON_PICTURE_2X}}) {
+            QImage picture = QImage(QString::fromUtf8(file))
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QCOMPARE(picture.size(), QSize(size, size));
+            picture.setDevicePixelRatio(1.0);
+            const QImage shown = window()
+                                     .windowIcon()
+                                     .pixmap(QSize(size, size), 1.0)
+                                     .toImage()
+                                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QCOMPARE(shown, picture);
+        }
     }
 
     // ---- Menus ----
