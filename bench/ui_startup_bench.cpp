@@ -154,11 +154,18 @@ void BM_StartToWindowMapped(benchmark::State& state) {
     state.counters["program_ms"] = Median(programTimes);
     state.counters["anchor_ms"] = Median(anchorTimes);
     state.counters["ratio"] = Median(programTimes) / Median(anchorTimes);
+    // Each start beside the anchor's of the same turn, so that what slows the machine for a
+    // moment slows both: the median of those ratios varies less from run to run.
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < programTimes.size(); ++i) {
+        ratios.push_back(programTimes[i] / anchorTimes[i]);
+    }
+    state.counters["paired_ratio"] = Median(ratios);
     state.counters["program_fastest_ms"] =
         *std::min_element(programTimes.begin(), programTimes.end());
     state.counters["anchor_fastest_ms"] = *std::min_element(anchorTimes.begin(), anchorTimes.end());
 }
-BENCHMARK(BM_StartToWindowMapped)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_StartToWindowMapped)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(150);
 
 }  // namespace
 

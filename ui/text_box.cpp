@@ -58,11 +58,30 @@ QString TextBox::selectedText() const {
 void TextBox::replaceText(const QString& text) {
     QTextDocument* document = this->document();
     if (document->isEmpty() && text.isEmpty()) return;
+    // Only the part that differs is replaced: the same one edit for Ctrl+Z, without the document
+    // taking in (and its history keeping) a whole long text when a Convert takes two spaces off.
+    const QString old = document->toRawText();
+    const QStringView before(old);
+    const QStringView after(text);
+    qsizetype head = 0;
+    const qsizetype shorter = std::min(before.size(), after.size());
+    while (head < shorter && before[head] == after[head]) ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head &&
+           before[before.size() - 1 - tail] == after[after.size() - 1 - tail]) {
+        ++tail;
+    }
+    // Never half of a surrogate pair: the edit's ends stand between characters. (A CR LF of the
+    // new text is never split either: the document holds no CR nor LF to match one of its halves.)
+    if (head > 0 && QChar::isHighSurrogate(before[head - 1].unicode())) --head;
+    if (tail > 0 && QChar::isLowSurrogate(before[before.size() - tail].unicode())) --tail;
     QTextCursor cursor(document);
     cursor.beginEditBlock();
-    cursor.select(QTextCursor::Document);
-    cursor.insertText(text);
+    cursor.setPosition(static_cast<int>(head));
+    cursor.setPosition(static_cast<int>(before.size() - tail), QTextCursor::KeepAnchor);
+    cursor.insertText(after.mid(head, after.size() - tail - head).toString());
     cursor.endEditBlock();
+    cursor.movePosition(QTextCursor::End);
     setTextCursor(cursor);
 }
 

@@ -124,6 +124,85 @@ private slots:
         QVERIFY(dynamic_cast<TextBox*>(box(2)) != nullptr);
     }
 
+    // ---- Replacing the whole text ----
+
+    // The box ends up holding exactly the new text, the caret at its end, and one Ctrl+Z brings
+    // the old text back, whatever the two share at their ends: line breaks of either kind
+    // (the document holds paragraphs and U+2028), CR LF in the new text, characters beyond
+    // the BMP whose surrogates differ in one half only.
+    void replaceText_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("shown");  // the box's text after: paragraphs as \n
+        const QString u2028 = QString(QChar::LineSeparator);
+        QTest::newRow("spaces taken off the start") << "  8c1 8e1"
+                                                    << "8c1 8e1"
+                                                    << "8c1 8e1";
+        QTest::newRow("spaces taken off the end") << "8c1 8e1  "
+                                                  << "8c1 8e1"
+                                                  << "8c1 8e1";
+        QTest::newRow("spaces inside") << "8c1   8e1"
+                                       << "8c1 8e1"
+                                       << "8c1 8e1";
+        QTest::newRow("nothing in common") << "abc"
+                                           << "8c1"
+                                           << "8c1";
+        QTest::newRow("the same text") << "8c1 8e1"
+                                       << "8c1 8e1"
+                                       << "8c1 8e1";
+        QTest::newRow("into an empty box") << ""
+                                           << "8c1"
+                                           << "8c1";
+        QTest::newRow("emptied") << "8c1"
+                                 << ""
+                                 << "";
+        QTest::newRow("one a prefix of the other") << "8c1 8c1"
+                                                   << "8c1"
+                                                   << "8c1";
+        QTest::newRow("repeated characters") << "aaaa"
+                                             << "aa"
+                                             << "aa";
+        QTest::newRow("paragraphs become CR LF") << "8c1\n8e1"
+                                                 << "8c1\r\n8e1"
+                                                 << "8c1\n8e1";
+        QTest::newRow("CR LF between equal ends") << "8c1 8e1"
+                                                  << "8c1\r\n8e1"
+                                                  << "8c1\n8e1";
+        QTest::newRow("a paragraph taken out") << "8c1\n\n8e1"
+                                               << "8c1\n8e1"
+                                               << "8c1\n8e1";
+        QTest::newRow("a line separator taken out") << "8c1" + u2028 + u2028 + "8e1"
+                                                    << "8c1" + u2028 + "8e1"
+                                                    << "8c1" + u2028 + "8e1";
+        QTest::newRow("low surrogates differ") << "x\U0001F600y"
+                                               << "x\U0001F601y"
+                                               << "x\U0001F601y";
+        QTest::newRow("high surrogates differ") << "x\U0001F600y"
+                                                << "x\U0002F600y"
+                                                << "x\U0002F600y";
+        QTest::newRow("a character beyond the BMP taken out") << "\U0001F600\U0001F600"
+                                                              << "\U0001F600"
+                                                              << "\U0001F600";
+    }
+
+    void replaceText() {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QString, shown);
+        OpenTextBox text;
+        text.setPlainText(before);
+        text.replaceText(after);
+        auto raw = [](QString plain) { return plain.replace(u'\n', QChar::ParagraphSeparator); };
+        QCOMPARE(text.document()->toRawText(), raw(shown));
+        QTextCursor end(text.document());
+        end.movePosition(QTextCursor::End);
+        QCOMPARE(text.textCursor().position(), end.position());
+        if (before != after) {
+            text.undo();  // the replacement is one step
+            QCOMPARE(text.document()->toRawText(), raw(before));
+        }
+    }
+
     // ---- Straight calls, as Qt makes them for a paste or a drop ----
 
     void insertFromMimeData_data() {
