@@ -367,7 +367,11 @@ void frmmain::placeControls() {
     const FrameMetrics frame1 = MeasureFrame(Frame1, QSize(kFrameWidth, kFrame1Height));
     const FrameMetrics frame2 = MeasureFrame(Frame2, QSize(kFrameWidth, kFrame2Height));
 
-    const int clientWidth = std::max({kClientWidth, menuBar()->sizeHint().width(),
+    // The menu bar's width is what its titles need to the pixel, and at a fractional scale the
+    // window can come out a pixel narrower than asked for (265 points at 1.77 are 469.3 pixels,
+    // 468 of them given): without a little more, the last menu would go behind the bar's "»".
+    constexpr int kMenuBarSlack = 2;
+    const int clientWidth = std::max({kClientWidth, menuBar()->sizeHint().width() + kMenuBarSlack,
                                       kMargin + frame1.titleWidth + kRightMargin,
                                       kMargin + frame2.titleWidth + kRightMargin});
     const int frameWidth = clientWidth - kMargin - kRightMargin;

@@ -168,6 +168,15 @@ private slots:
                      qPrintable(menu->objectName()));
             QVERIFY2(place.height() >= bar->fontMetrics().height(), qPrintable(menu->objectName()));
         }
+        // A window manager at a fractional scale can give the window a pixel less than it asked
+        // for: every menu still shows.
+        window.resize(window.width() - 1, window.height());
+        QTRY_COMPARE(bar->width(), window.width());
+        for (QAction* menu : bar->actions()) {
+            const QRect place = bar->actionGeometry(menu);
+            QVERIFY2(!place.isEmpty() && bar->rect().contains(place),
+                     qPrintable(menu->objectName() + QStringLiteral(" a pixel narrower")));
+        }
     }
 
     // Each box shows four whole lines at the font in use; at the default font at 96 dpi the
