@@ -3,6 +3,7 @@
 // image format plug-in installed, a noticeable part of the program's start).
 //   icon_pixels OUTPUT.cpp PICTURE.png [PICTURE.png ...]
 
+#include <QByteArray>
 #include <QFile>
 #include <QImage>
 #include <QString>
@@ -20,9 +21,10 @@ int main(int argc, char* argv[]) {
            "#include <ui/program_icon_pixels.h>\n\n"
            "namespace tecloria {\n\n";
     const int pictures = argc - 2;
+    QString table;
     for (int i = 0; i < pictures; ++i) {
-        const QString path = QString::fromLocal8Bit(argv[i + 2]);
-        const QImage image = QImage(path).convertToFormat(QImage::Format_ARGB32);
+        const QImage image =
+            QImage(QString::fromLocal8Bit(argv[i + 2])).convertToFormat(QImage::Format_ARGB32);
         if (image.isNull()) {
             std::fprintf(stderr, "icon_pixels: cannot read %s\n", argv[i + 2]);
             return 1;
@@ -37,18 +39,19 @@ int main(int argc, char* argv[]) {
             }
         }
         out << "\n};\n\n";
+        table += QStringLiteral("    {%1, %2, kPixels%3},\n")
+                     .arg(image.width())
+                     .arg(image.height())
+                     .arg(i);
     }
-    out << "const IconPicture kIconPictures[] = {\n";
-    for (int i = 0; i < pictures; ++i) {
-        const QImage image(QString::fromLocal8Bit(argv[i + 2]));
-        out << "    {" << image.width() << ", " << image.height() << ", kPixels" << i << "},\n";
-    }
+    out << "const IconPicture kIconPictures[] = {\n" << table;
     out << "};\nconst int kIconPictureCount = " << pictures << ";\n\n}  // namespace tecloria\n";
     out.flush();
 
+    const QByteArray bytes = text.toUtf8();
     QFile file(QString::fromLocal8Bit(argv[1]));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(text.toUtf8()) != text.toUtf8().size()) {
+        file.write(bytes) != bytes.size()) {
         std::fprintf(stderr, "icon_pixels: cannot write %s\n", argv[1]);
         return 1;
     }
