@@ -102,7 +102,7 @@ bool MelodyExporter::printSheet(QWidget* parent, const conversion::ConversionRes
     SheetPrintJob job;
     job.parent = parent;
     job.documentName = baseNameFor(tuneName);
-    job.pdfFile = QDir(StartFolder()).filePath(baseNameFor(tuneName) + QStringLiteral(".pdf"));
+    job.pdfFile = QDir(StartFolder()).filePath(job.documentName + QStringLiteral(".pdf"));
     job.setUpDevice = [&document](QPagedPaintDevice& device) { document.setUpDevice(device); };
     job.paint = [&document](QPagedPaintDevice& device) { document.paint(device); };
     job.savePdf = [&document](const QString& path, const QPageLayout& layout,

@@ -116,6 +116,16 @@ bool AtDefaultFontAt96Dpi(qreal pointSize) {
     return pointSize == 0 && QGuiApplication::primaryScreen()->logicalDotsPerInchY() == 96;
 }
 
+// Every menu's title lies whole within the bar (none goes behind its "»") and as tall as a line.
+void CheckEveryMenuShows(const QMenuBar* bar, const QString& when) {
+    for (QAction* menu : bar->actions()) {
+        const QString name = menu->objectName() + when;
+        const QRect place = bar->actionGeometry(menu);
+        QVERIFY2(!place.isEmpty() && bar->rect().contains(place), qPrintable(name));
+        QVERIFY2(place.height() >= bar->fontMetrics().height(), qPrintable(name));
+    }
+}
+
 }  // namespace
 
 class FontSizesTest : public QObject {
@@ -162,21 +172,13 @@ private slots:
             QVERIFY2(box != nullptr && box->y() >= metrics.height(), name);
         }
         const QMenuBar* bar = window.menuBar();
-        for (QAction* menu : bar->actions()) {
-            const QRect place = bar->actionGeometry(menu);
-            QVERIFY2(!place.isEmpty() && bar->rect().contains(place),
-                     qPrintable(menu->objectName()));
-            QVERIFY2(place.height() >= bar->fontMetrics().height(), qPrintable(menu->objectName()));
-        }
+        CheckEveryMenuShows(bar, QString());
+        if (QTest::currentTestFailed()) return;
         // A window manager at a fractional scale can give the window a pixel less than it asked
         // for: every menu still shows.
         window.resize(window.width() - 1, window.height());
         QTRY_COMPARE(bar->width(), window.width());
-        for (QAction* menu : bar->actions()) {
-            const QRect place = bar->actionGeometry(menu);
-            QVERIFY2(!place.isEmpty() && bar->rect().contains(place),
-                     qPrintable(menu->objectName() + QStringLiteral(" a pixel narrower")));
-        }
+        CheckEveryMenuShows(bar, QStringLiteral(" a pixel narrower"));
     }
 
     // Each box shows four whole lines at the font in use; at the default font at 96 dpi the
