@@ -196,7 +196,7 @@ void frmmain::createControls() {
     NameControl(Frame1, QStringLiteral("Frame1"), QStringLiteral("Código de la melodía"),
                 QStringLiteral("Marco con la caja de la melodía"));
 
-    Text1 = new TextBox(Frame1);
+    Text1 = new TextBox(Frame1, TextBox::LongLineFont::WithFirstText);
     NameControl(Text1, QStringLiteral("Text1"), QStringLiteral("Melodía"),
                 QStringLiteral("Escriba o pegue aquí la melodía, por ejemplo 8#f2 4.e2 16-, y "
                                "elija Herramientas, Convertir"));
@@ -205,7 +205,7 @@ void frmmain::createControls() {
     NameControl(Frame2, QStringLiteral("Frame2"), QStringLiteral("Secuencia de botones"),
                 QStringLiteral("Marco con la secuencia de botones"));
 
-    Text2 = new TextBox(Frame2);
+    Text2 = new TextBox(Frame2, TextBox::LongLineFont::WithFirstText);
     NameControl(Text2, QStringLiteral("Text2"), QStringLiteral("Secuencia de botones"),
                 QStringLiteral("Los botones del teclado que introducen la melodía en el "
                                "compositor del teléfono, separados por espacios"));

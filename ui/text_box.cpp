@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QFont>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMimeData>
@@ -19,7 +20,7 @@
 
 namespace tecloria {
 
-TextBox::TextBox(QWidget* parent) : QPlainTextEdit(parent) {
+TextBox::TextBox(QWidget* parent, LongLineFont when) : QPlainTextEdit(parent) {
     // The document QPlainTextEdit makes goes: this one has the layout for long lines.
     auto* document = new QTextDocument(this);
     auto* layout = new TextBoxLayout(document);
@@ -27,12 +28,17 @@ TextBox::TextBox(QWidget* parent) : QPlainTextEdit(parent) {
     document->setDocumentLayout(layout);
     document->setDefaultFont(font());
     setDocument(document);
+    if (when == LongLineFont::AtOnce) useLongLineFont();
+}
 
-    // Latin letters, digits and signs are drawn from the font's glyphs one by one, without the
-    // text shaper, which takes as long again as the rest of a long line's layout. Letter pairs
-    // the font kerns in its OpenType tables (capitals such as "AV") lose that kerning; no
-    // character of the notation or of a key sequence moves. Scripts that need shaping keep it.
-    // Only the style strategy is set here: the rest of the font still comes from the window.
+// Latin letters, digits and signs are drawn from the font's glyphs one by one, without the text
+// shaper, which takes as long again as the rest of a long line's layout. Letter pairs the font
+// kerns in its OpenType tables (capitals such as "AV") lose that kerning; no character of the
+// notation or of a key sequence moves. Scripts that need shaping keep it. Only the style strategy
+// is set here: the rest of the font still comes from the window.
+void TextBox::useLongLineFont() {
+    if (longLineFont_) return;
+    longLineFont_ = true;
     QFont unshaped;
     unshaped.setStyleStrategy(QFont::PreferNoShaping);
     setFont(unshaped);
@@ -58,6 +64,7 @@ QString TextBox::selectedText() const {
 void TextBox::replaceText(const QString& text) {
     QTextDocument* document = this->document();
     if (document->isEmpty() && text.isEmpty()) return;
+    useLongLineFont();  // before the text is laid out
     // Only the part that differs is replaced: the same one edit for Ctrl+Z, without the document
     // taking in (and its history keeping) a whole long text when a Convert takes two spaces off.
     const QString old = document->toRawText();
@@ -96,6 +103,7 @@ void TextBox::rewrite(const QString& text) {
 }
 
 void TextBox::insertText(const QString& text) {
+    useLongLineFont();
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
     cursor.insertText(text);  // replaces the selection, if there is one
@@ -154,6 +162,7 @@ void TextBox::insertFromMimeData(const QMimeData* source) {
 }
 
 void TextBox::keyPressEvent(QKeyEvent* event) {
+    if (!isReadOnly() && !event->text().isEmpty()) useLongLineFont();
     if (!event->matches(QKeySequence::Paste) || isReadOnly()) {
         QPlainTextEdit::keyPressEvent(event);
         return;
@@ -164,6 +173,13 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
     insertFromMimeData(
         clipboard->mimeData(selection ? QClipboard::Selection : QClipboard::Clipboard));
     event->accept();
+}
+
+void TextBox::inputMethodEvent(QInputMethodEvent* event) {
+    if (!isReadOnly() && !(event->commitString().isEmpty() && event->preeditString().isEmpty())) {
+        useLongLineFont();
+    }
+    QPlainTextEdit::inputMethodEvent(event);
 }
 
 // A file goes on to the window (ignored here, the event goes to the box's parents).

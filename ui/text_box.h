@@ -23,7 +23,13 @@ namespace tecloria {
 // drawn without the text shaper where its script does not need it.
 class TextBox : public QPlainTextEdit {
 public:
-    explicit TextBox(QWidget* parent = nullptr);
+    // When the box takes the font it lays long lines out with. Finding that font costs a start-up
+    // about 2% of its time, so the main window's boxes, empty when it opens, take it with their
+    // first text: the first key typed, a paste or drop, or a text the program writes. A box that
+    // got its text some other way (setPlainText) still shows it right, only laid out slower.
+    enum class LongLineFont { AtOnce, WithFirstText };
+
+    explicit TextBox(QWidget* parent = nullptr, LongLineFont when = LongLineFont::AtOnce);
 
     // The box's text with its lines joined by CR LF, as the conversion reads line breaks.
     std::u32string melodyText() const;
@@ -54,9 +60,15 @@ protected:
     // The paste keys read the clipboard (Ctrl+Shift+Insert: the X selection) here, so that they
     // act the same whether or not the platform has a data object to hand over.
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+
+private:
+    void useLongLineFont();
+
+    bool longLineFont_ = false;
 };
 
 }  // namespace tecloria

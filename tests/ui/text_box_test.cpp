@@ -10,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QStandardPaths>
@@ -81,6 +82,7 @@ class OpenTextBox : public TextBox {
 public:
     using TextBox::canInsertFromMimeData;
     using TextBox::insertFromMimeData;
+    using TextBox::TextBox;
 };
 
 }  // namespace
@@ -201,6 +203,54 @@ private slots:
             text.undo();  // the replacement is one step
             QCOMPARE(text.document()->toRawText(), raw(before));
         }
+    }
+
+    // ---- The font long lines are laid out with ----
+
+    // A box that takes that font with its first text (the main window's) gets it from each way
+    // text comes in, and only then; the box's text is what came in.
+    void longLineFontWithFirstText_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("a key typed") << "key";
+        QTest::newRow("the paste key") << "paste key";
+        QTest::newRow("an input method's text") << "input method";
+        QTest::newRow("a paste or drop handed over by Qt") << "data";
+        QTest::newRow("a text the program writes") << "write";
+        QTest::newRow("a text the program types in") << "insert";
+    }
+
+    void longLineFontWithFirstText() {
+        QFETCH(QString, way);
+        auto unshaped = [](const QWidget& box) {
+            return (box.font().styleStrategy() & QFont::PreferNoShaping) != 0;
+        };
+        QVERIFY(unshaped(OpenTextBox()));  // the other boxes have it from the start
+
+        OpenTextBox text(nullptr, TextBox::LongLineFont::WithFirstText);
+        QVERIFY(!unshaped(text));
+        QTest::keyClick(&text, Qt::Key_Left);  // no text: no font yet
+        QVERIFY(!unshaped(text));
+
+        Hold(Held::Text);
+        const std::unique_ptr<QMimeData> data(NewData(Held::Text));
+        QInputMethodEvent composed;
+        composed.setCommitString(kPasted);
+        if (way == "key") {
+            QTest::keyClicks(&text, kPasted);
+        } else if (way == "paste key") {
+            QTest::keyClick(&text, Qt::Key_V, Qt::ControlModifier);
+        } else if (way == "input method") {
+            QApplication::sendEvent(&text, &composed);
+        } else if (way == "data") {
+            text.insertFromMimeData(data.get());
+        } else if (way == "write") {
+            text.replaceText(kPasted);
+        } else {
+            text.insertText(kPasted);
+        }
+        QCOMPARE(text.toPlainText(), kPasted);
+        QVERIFY(unshaped(text));
+        QVERIFY((text.document()->defaultFont().styleStrategy() & QFont::PreferNoShaping) != 0);
     }
 
     // ---- Straight calls, as Qt makes them for a paste or a drop ----
