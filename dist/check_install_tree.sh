@@ -19,6 +19,14 @@ modules=("$root"/lib*/tecloria/plugins/libtecloria_print.so "$root"/lib/*/teclor
 found=0
 for module in "${modules[@]}"; do [ -f "$module" ] && found=1; done
 [ "$found" -eq 1 ] || fail "no print module lib/tecloria/plugins/libtecloria_print.so"
+# No library search path of their own: the loader must not look in the program's folders, nor in
+# the current one, before the system's.
+for binary in "$root/bin/tecloria" "${modules[@]}"; do
+  [ -f "$binary" ] || continue
+  if readelf -d "$binary" | grep -qE '\((RPATH|RUNPATH)\)'; then
+    fail "$(basename "$binary") carries a library search path: $(readelf -d "$binary" | grep -E 'R(UN)?PATH')"
+  fi
+done
 
 desktop="$root/share/applications/$id.desktop"
 if [ -f "$desktop" ]; then
