@@ -23,10 +23,11 @@ namespace tecloria {
 // drawn without the text shaper where its script does not need it.
 class TextBox : public QPlainTextEdit {
 public:
-    // When the box takes the font it lays long lines out with. Finding that font costs a start-up
-    // about 2% of its time, so the main window's boxes, empty when it opens, take it with their
-    // first text: the first key typed, a paste or drop, or a text the program writes. A box that
-    // got its text some other way (setPlainText) still shows it right, only laid out slower.
+    // When the box takes the font it lays long lines out with. Finding that font is a font lookup
+    // of its own, a part of the start-up the window can do without: the main window's boxes,
+    // empty when it opens, take it with their first text (the first key typed, a paste or drop,
+    // an input method's text, a text the program writes). A box that got its text some other way
+    // (setPlainText) still shows it right, only laid out slower.
     enum class LongLineFont { AtOnce, WithFirstText };
 
     explicit TextBox(QWidget* parent = nullptr, LongLineFont when = LongLineFont::AtOnce);
