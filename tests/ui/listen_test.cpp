@@ -15,6 +15,7 @@
 #include <QPalette>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QStringList>
 #include <QTest>
 #include <QTextCursor>
 #include <algorithm>
@@ -74,6 +75,16 @@ private:
 };
 
 double Seconds(std::size_t samples) { return static_cast<double>(samples) / kRate; }
+
+// Where each run of sound starts and how long it lasts, in seconds, for a failure's message.
+QString DescribeRuns(const std::vector<SoundRun>& runs) {
+    QStringList parts;
+    for (const SoundRun& run : runs)
+        parts << QStringLiteral("%1+%2")
+                     .arg(Seconds(run.begin), 0, 'f', 3)
+                     .arg(Seconds(run.end - run.begin), 0, 'f', 3);
+    return parts.join(QLatin1Char(' '));
+}
 
 // Stops the private server ("--stop"), or starts it again on the same socket ("--start").
 bool ControlServer(const QString& what) {
@@ -454,10 +465,21 @@ private slots:
         for (std::size_t i = 0; i < scale.size(); ++i) {
             const SoundRun& run = runs[runs.size() - scale.size() + i];
             const double hertz = composer::FrequencyOf(scale[i]);
-            QVERIFY(
-                std::abs(MeasuredHertz(std::span(samples).subspan(run.begin, run.end - run.begin),
-                                       kRate) -
-                         hertz) < hertz / 100);
+            // The pitch of the note's own sound at the run's end: the scale may start over with
+            // no silence after the note it cut short, which then begins the same run.
+            const double seconds = composer::SecondsOf(scale[i], 125);
+            const auto sounding =
+                static_cast<std::size_t>((seconds - std::min(seconds / 10, 0.040)) * kRate * 0.9);
+            const std::size_t from = run.end - std::min(sounding, run.end - run.begin);
+            const double measured =
+                MeasuredHertz(std::span(samples).subspan(from, run.end - from), kRate);
+            QVERIFY2(std::abs(measured - hertz) < hertz / 100,
+                     qPrintable(QStringLiteral("note %1 of the scale at %2 Hz, not %3 Hz; the "
+                                               "runs of sound: %4")
+                                    .arg(i)
+                                    .arg(measured)
+                                    .arg(hertz)
+                                    .arg(DescribeRuns(runs))));
         }
         // The first time, the scale got no further than the notes due in the time it played (and
         // the output's buffer).
