@@ -76,6 +76,12 @@ private:
 
 double Seconds(std::size_t samples) { return static_cast<double>(samples) / kRate; }
 
+// How long a note sounds before the silence that ends it: a tenth of its length, at most 40 ms.
+double SoundingSeconds(const composer::Symbol& note, int tempo) {
+    const double seconds = composer::SecondsOf(note, tempo);
+    return seconds - std::min(seconds / 10, 0.040);
+}
+
 // Where each run of sound starts and how long it lasts, in seconds, for a failure's message.
 QString DescribeRuns(const std::vector<SoundRun>& runs) {
     QStringList parts;
@@ -354,8 +360,7 @@ private slots:
         const std::vector<SoundRun> runs = SoundRuns(samples, kQuiet, kGap);
         QCOMPARE(runs.size(), notes.size());
         for (std::size_t i = 0; i < runs.size(); ++i) {
-            const double seconds = composer::SecondsOf(*notes[i], 160);
-            const double sounding = seconds - std::min(seconds / 10, 0.040);
+            const double sounding = SoundingSeconds(*notes[i], 160);
             const double hertz = composer::FrequencyOf(*notes[i]);
             const auto run = std::span(samples).subspan(runs[i].begin, runs[i].end - runs[i].begin);
             QVERIFY2(std::abs(Seconds(run.size()) - sounding) < 0.002,
@@ -465,11 +470,11 @@ private slots:
         for (std::size_t i = 0; i < scale.size(); ++i) {
             const SoundRun& run = runs[runs.size() - scale.size() + i];
             const double hertz = composer::FrequencyOf(scale[i]);
-            // The pitch of the note's own sound at the run's end: the scale may start over with
-            // no silence after the note it cut short, which then begins the same run.
-            const double seconds = composer::SecondsOf(scale[i], 125);
+            // The pitch of the note's own sound, the last nine tenths of it, at the run's end: the
+            // scale may start over with no silence after the note it cut short, which then
+            // begins the same run.
             const auto sounding =
-                static_cast<std::size_t>((seconds - std::min(seconds / 10, 0.040)) * kRate * 0.9);
+                static_cast<std::size_t>(SoundingSeconds(scale[i], 125) * kRate * 0.9);
             const std::size_t from = run.end - std::min(sounding, run.end - run.begin);
             const double measured =
                 MeasuredHertz(std::span(samples).subspan(from, run.end - from), kRate);
