@@ -9,8 +9,8 @@
 //                   one in the voice list
 
 #include <benchmark/benchmark.h>
-#include <ringtone/midi_file.h>
-#include <ringtone/midi_melody.h>
+#include <ringtone/midi/midi_file.h>
+#include <ringtone/midi/midi_melody.h>
 #include <ringtone/tune_file.h>
 
 #include <cstddef>

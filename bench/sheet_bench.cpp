@@ -6,8 +6,8 @@
 
 #include <benchmark/benchmark.h>
 #include <sheet/key_sheet.h>
-#include <ui/key_sheet_document.h>
-#include <ui/melody_files.h>
+#include <ui/export/key_sheet_document.h>
+#include <ui/export/melody_files.h>
 
 #include <QBuffer>
 #include <QByteArray>

@@ -4,7 +4,7 @@
 //   <build dir>/bench/tecloria_ui_guide_bench   (offscreen unless QT_QPA_PLATFORM says otherwise)
 
 #include <benchmark/benchmark.h>
-#include <ui/guide_window.h>
+#include <ui/guide/guide_window.h>
 #include <ui/main_window.h>
 
 #include <QAction>

@@ -7,7 +7,7 @@
 //   <build dir>/bench/tecloria_ui_import_bench   (offscreen unless QT_QPA_PLATFORM says otherwise)
 
 #include <benchmark/benchmark.h>
-#include <ui/import_dialog.h>
+#include <ui/import/import_dialog.h>
 
 #include <QApplication>
 #include <QFile>

@@ -10,7 +10,7 @@
 
 #include <benchmark/benchmark.h>
 #include <ui/main_window.h>
-#include <ui/melody_player.h>
+#include <ui/listen/melody_player.h>
 
 #include <malloc.h>
 #include <QAction>

@@ -8,7 +8,7 @@
 //   otherwise)
 
 #include <benchmark/benchmark.h>
-#include <ui/import_dialog.h>
+#include <ui/import/import_dialog.h>
 #include <ui/main_window.h>
 
 #include <QApplication>

@@ -6,8 +6,8 @@
 
 #include <composer/composer.h>
 #include <conversion/melody_conversion.h>
-#include <ringtone/midi_file.h>
-#include <ringtone/midi_melody.h>
+#include <ringtone/midi/midi_file.h>
+#include <ringtone/midi/midi_melody.h>
 #include <ringtone/tune_file.h>
 
 #include <algorithm>

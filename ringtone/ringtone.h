@@ -7,9 +7,13 @@
 //   notation    ──ReadNotation───> symbols, notation, remarks                (notation.h)
 //   any of them ──ReadRingtone───> whichever of the three the text is
 //   symbols     ──WriteRtttl─────> RTTTL text                                (rtttl.h)
-//   MIDI file   ──ReadMidiFile───> tracks of notes, tempos, remarks          (midi_file.h)
-//               ──ReadMidiMelody─> one voice's symbols, notation, tempo      (midi_melody.h)
+//   MIDI file   ──ReadMidiFile───> tracks of notes, tempos, remarks          (midi/midi_file.h)
+//               ──ReadMidiMelody─> one voice's symbols, notation, tempo      (midi/midi_melody.h)
 //   file bytes  ──ReadTuneFile───> a MIDI file's melody or a text's reading  (tune_file.h)
+//
+// What every reader shares stays here: the reading and its remarks (reading.h), the text
+// decoding (decoding.h) and the telling of a file by what it holds (tune_file.h); each outside
+// file format has a folder of its own (midi/).
 //
 // Every reading keeps the notes as the tune wrote them beside the symbols placed in the phone's
 // octaves (Reading::written), for fitting the tune to the phone (fitting/fit.h).

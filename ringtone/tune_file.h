@@ -5,8 +5,8 @@
 // here: the window opens the file, says when it is missing, a folder, not to be read or larger
 // than kMaxTuneFileBytes, and hands over its bytes.
 
-#include <ringtone/midi_file.h>
-#include <ringtone/midi_melody.h>
+#include <ringtone/midi/midi_file.h>
+#include <ringtone/midi/midi_melody.h>
 #include <ringtone/reading.h>
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // The about box: its controls and texts, where they lie, the hover underline of the two links,
 // the links opening on any button, and the ways the box closes.
 
-#include <ui/about_box.h>
+#include <ui/about/about_box.h>
 #include <ui/build_config.h>
 #include <ui/twips.h>
 

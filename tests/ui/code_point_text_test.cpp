@@ -1,6 +1,6 @@
 // Code points from the conversion into the boxes' text: each one kept as it is.
 
-#include <ui/code_point_text.h>
+#include <ui/text_box/code_point_text.h>
 
 #include <QTest>
 #include <string>

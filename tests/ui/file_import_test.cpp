@@ -6,10 +6,10 @@
 
 #include <composer/composer.h>
 #include <fitting/fit.h>
-#include <ringtone/midi_file.h>
-#include <ringtone/midi_melody.h>
+#include <ringtone/midi/midi_file.h>
+#include <ringtone/midi/midi_melody.h>
 #include <ringtone/tune_file.h>
-#include <ui/import_dialog.h>
+#include <ui/import/import_dialog.h>
 #include <ui/main_window.h>
 
 #include <sys/stat.h>

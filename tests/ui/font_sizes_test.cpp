@@ -2,9 +2,9 @@
 // over another, the two text boxes showing their four lines. The test runs at the toolkit's
 // default font and at larger application fonts; ctest runs it again at 144 and 192 dpi.
 
-#include <ui/about_box.h>
-#include <ui/guide_window.h>
-#include <ui/import_dialog.h>
+#include <ui/about/about_box.h>
+#include <ui/guide/guide_window.h>
+#include <ui/import/import_dialog.h>
 #include <ui/main_window.h>
 
 #include <QApplication>

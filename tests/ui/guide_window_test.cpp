@@ -1,8 +1,8 @@
 // "&Guía paso a paso...": the key guide opened from the main window, followed key by key with
 // the buttons and the keys, and the marks it leaves in the main window's boxes.
 
-#include <ui/guide_keypad.h>
-#include <ui/guide_window.h>
+#include <ui/guide/guide_keypad.h>
+#include <ui/guide/guide_window.h>
 #include <ui/main_window.h>
 
 #include <QAccessible>

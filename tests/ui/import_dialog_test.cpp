@@ -1,7 +1,7 @@
 // The import dialog on its own: what it opens with, how it follows what is pasted and typed, the
 // remarks and the places they select, and how it closes.
 
-#include <ui/import_dialog.h>
+#include <ui/import/import_dialog.h>
 
 #include <QAbstractScrollArea>
 #include <QApplication>

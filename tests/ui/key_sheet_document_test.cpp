@@ -5,8 +5,8 @@
 
 #include <conversion/melody_conversion.h>
 #include <sheet/key_sheet.h>
-#include <ui/key_sheet_document.h>
-#include <ui/melody_files.h>
+#include <ui/export/key_sheet_document.h>
+#include <ui/export/melody_files.h>
 
 #include <QMarginsF>
 #include <QPageLayout>

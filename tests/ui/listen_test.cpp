@@ -6,7 +6,7 @@
 // late is followed, and a server that goes away stops the playback quietly.
 
 #include <composer/composer.h>
-#include <ui/guide_window.h>
+#include <ui/guide/guide_window.h>
 #include <ui/main_window.h>
 
 #include <QColor>

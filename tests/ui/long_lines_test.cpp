@@ -2,9 +2,9 @@
 // the key box or the import dialog stay exactly what was pasted and are shown whole, wrapped at
 // the box's width; once the long stretch is gone, lines wrap at spaces again.
 
-#include <ui/import_dialog.h>
+#include <ui/import/import_dialog.h>
 #include <ui/main_window.h>
-#include <ui/text_box_layout.h>
+#include <ui/text_box/text_box_layout.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>

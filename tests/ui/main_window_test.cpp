@@ -1,7 +1,7 @@
 // The main window as its user meets it: the menus, the layout, and each command run from its
 // menu item, with the message boxes answered as a user would answer them.
 
-#include <ui/about_box.h>
+#include <ui/about/about_box.h>
 #include <ui/build_config.h>
 #include <ui/demo_melodies.h>
 #include <ui/main_window.h>

@@ -7,12 +7,12 @@
 #include <composer/composer.h>
 #include <sheet/key_sheet.h>
 #include <sound/wav_file.h>
-#include <ui/export_dialog.h>
-#include <ui/key_sheet_document.h>
+#include <ui/export/export_dialog.h>
+#include <ui/export/key_sheet_document.h>
 #include <ui/main_window.h>
-#include <ui/melody_exporter.h>
-#include <ui/melody_files.h>
-#include <ui/print_module.h>
+#include <ui/export/melody_exporter.h>
+#include <ui/export/melody_files.h>
+#include <ui/export/print_module.h>
 
 #include <QClipboard>
 #include <QComboBox>

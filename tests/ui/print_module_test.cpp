@@ -4,8 +4,8 @@
 
 #include <conversion/melody_conversion.h>
 #include <ui/build_config.h>
-#include <ui/melody_exporter.h>
-#include <ui/print_module.h>
+#include <ui/export/melody_exporter.h>
+#include <ui/export/print_module.h>
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // The main window's ring-tone commands: "&Importar melodía..." with its dialog answered as a user
 // would answer it, and "Copiar como &tono RTTTL".
 
-#include <ui/import_dialog.h>
+#include <ui/import/import_dialog.h>
 #include <ui/main_window.h>
 
 #include <QClipboard>

@@ -4,7 +4,7 @@
 // from xdotool, as a user's do.
 
 #include <ui/main_window.h>
-#include <ui/text_box.h>
+#include <ui/text_box/text_box.h>
 
 #include <QClipboard>
 #include <QContextMenuEvent>

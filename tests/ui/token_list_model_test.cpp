@@ -1,7 +1,7 @@
 // The token list's model: one row per token of the last conversion, its text shown and read out
 // as it came from the conversion.
 
-#include <ui/token_list_model.h>
+#include <ui/text_box/token_list_model.h>
 
 #include <QSignalSpy>
 #include <QTest>
