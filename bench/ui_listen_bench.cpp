@@ -9,8 +9,8 @@
 //   tests/sound/with_private_pulse.sh /tmp/tecloria-pulse <build dir>/bench/tecloria_listen_bench
 
 #include <benchmark/benchmark.h>
-#include <ui/main_window.h>
 #include <ui/listen/melody_player.h>
+#include <ui/main_window.h>
 
 #include <malloc.h>
 #include <QAction>

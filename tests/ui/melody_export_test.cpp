@@ -9,10 +9,10 @@
 #include <sound/wav_file.h>
 #include <ui/export/export_dialog.h>
 #include <ui/export/key_sheet_document.h>
-#include <ui/main_window.h>
 #include <ui/export/melody_exporter.h>
 #include <ui/export/melody_files.h>
 #include <ui/export/print_module.h>
+#include <ui/main_window.h>
 
 #include <QClipboard>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 #include <ui/about/about_box.h>
 #include <ui/about/about_box_accessible.h>
+#include <ui/about/stays_in_place.h>
 #include <ui/build_config.h>
 #include <ui/control_names.h>
 #include <ui/focus_frame.h>
 #include <ui/program_icon.h>
-#include <ui/about/stays_in_place.h>
 #include <ui/twips.h>
 
 #include <QAccessible>

@@ -1,7 +1,7 @@
 #include <guide/guide_steps.h>
-#include <ui/text_box/box_marks.h>
 #include <ui/guide/guide_link.h>
 #include <ui/guide/guide_window.h>
+#include <ui/text_box/box_marks.h>
 #include <ui/text_box/text_box.h>
 
 #include <QColor>

@@ -5,9 +5,9 @@
 #include <ui/control_names.h>
 #include <ui/focus_frame.h>
 #include <ui/import/import_dialog.h>
+#include <ui/import/tune_files.h>
 #include <ui/listen/melody_player.h>
 #include <ui/text_box/text_box.h>
-#include <ui/import/tune_files.h>
 #include <ui/twips.h>
 
 #include <QClipboard>

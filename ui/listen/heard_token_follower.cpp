@@ -1,7 +1,7 @@
 #include <sound/sounding_tokens.h>
-#include <ui/text_box/box_marks.h>
 #include <ui/listen/heard_token_follower.h>
 #include <ui/listen/melody_player.h>
+#include <ui/text_box/box_marks.h>
 #include <ui/text_box/text_box.h>
 
 #include <QColor>

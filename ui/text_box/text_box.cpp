@@ -1,6 +1,6 @@
+#include <ui/import/tune_files.h>
 #include <ui/text_box/text_box.h>
 #include <ui/text_box/text_box_layout.h>
-#include <ui/import/tune_files.h>
 
 #include <QClipboard>
 #include <QDragEnterEvent>
