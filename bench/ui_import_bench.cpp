@@ -42,7 +42,7 @@ void ChangeVoice(benchmark::State& state, bool whole) {
     dialog.show();
     QApplication::processEvents();
     auto* voices = dialog.findChild<QListWidget*>(QStringLiteral("lstVoices"));
-    auto* remarks = dialog.findChild<QListWidget*>(QStringLiteral("List1"));
+    auto* remarks = dialog.findChild<QListWidget*>(QStringLiteral("lstRemarks"));
     if (voices == nullptr || remarks == nullptr || voices->count() != 4 ||
         dialog.fitted().empty()) {
         state.SkipWithError("the voices were not listed");

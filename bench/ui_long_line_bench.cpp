@@ -93,7 +93,7 @@ void BM_PasteMillionWithoutSpacesIntoImportDialog(benchmark::State& state) {
     tecloria::frmImport dialog;
     dialog.show();
     QApplication::processEvents();
-    QPlainTextEdit* text1 = Box(dialog, "Text1");
+    QPlainTextEdit* text1 = Box(dialog, "txtPasted");
     BareBox bare(text1);
     TimeAgainstAnchor(state, Paste(text1, RtttlWithoutSpaces()),
                       Paste(&bare.box(), RtttlWithoutSpaces(QStringLiteral(", "))));

@@ -172,13 +172,17 @@ private:
     }
 
     // The import dialog's controls.
-    static QString Summary(const frmImport& d) { return Control<QLabel>(d, "Label2")->text(); }
-    static QPlainTextEdit* Box(const frmImport& d) { return Control<QPlainTextEdit>(d, "Text1"); }
+    static QString Summary(const frmImport& d) { return Control<QLabel>(d, "lblSummary")->text(); }
+    static QPlainTextEdit* Box(const frmImport& d) {
+        return Control<QPlainTextEdit>(d, "txtPasted");
+    }
     static QString Notation(const frmImport& d) {
-        return Control<QPlainTextEdit>(d, "Text2")->toPlainText();
+        return Control<QPlainTextEdit>(d, "txtNotation")->toPlainText();
     }
     static QListWidget* Voices(const frmImport& d) { return Control<QListWidget>(d, "lstVoices"); }
-    static QListWidget* Remarks(const frmImport& d) { return Control<QListWidget>(d, "List1"); }
+    static QListWidget* Remarks(const frmImport& d) {
+        return Control<QListWidget>(d, "lstRemarks");
+    }
     static QPushButton* Ok(const frmImport& d) { return Control<QPushButton>(d, "cmdOK"); }
     static bool VoicesShown(const frmImport& d) {
         return Voices(d)->isVisible() && Control<QLabel>(d, "lblVoices")->isVisible();
@@ -488,7 +492,7 @@ private slots:
         bool seen = false;
         DialogAnswer<frmImport> answer([&](frmImport& dialog) {
             QCOMPARE(Summary(dialog), summary);
-            QCOMPARE(Control<QLabel>(dialog, "Label2")->accessibleName(), summary);
+            QCOMPARE(Control<QLabel>(dialog, "lblSummary")->accessibleName(), summary);
             QCOMPARE(Box(dialog)->toPlainText(), QString());
             QCOMPARE(Notation(dialog), QString());
             QCOMPARE(Remarks(dialog)->count(), 0);
@@ -597,8 +601,8 @@ private slots:
     void aFileDroppedOnTheDialogIsOpened_data() {
         QTest::addColumn<QString>("target");
         QTest::newRow("the dialog") << "frmImport";
-        QTest::newRow("its box") << "Text1";
-        QTest::newRow("its notation") << "Text2";
+        QTest::newRow("its box") << "txtPasted";
+        QTest::newRow("its notation") << "txtNotation";
     }
 
     void aFileDroppedOnTheDialogIsOpened() {
@@ -619,7 +623,7 @@ private slots:
 
     void theSummaryIsReadAsItSays() {
         frmImport& dialog = openDialog();
-        auto* summary = Control<QLabel>(dialog, "Label2");
+        auto* summary = Control<QLabel>(dialog, "lblSummary");
         QAccessibleInterface* read = QAccessible::queryAccessibleInterface(summary);
         QVERIFY(read != nullptr);
         QVERIFY(!summary->accessibleDescription().isEmpty());

@@ -52,10 +52,10 @@ private:
         if (!QTest::qWaitForWindowActive(dialog_.get())) qWarning("the dialog is not active");
         return *dialog_;
     }
-    QPlainTextEdit* text1() { return Control<QPlainTextEdit>(*dialog_, "Text1"); }
-    QString summary() { return Control<QLabel>(*dialog_, "Label2")->text(); }
-    QString notation() { return Control<QPlainTextEdit>(*dialog_, "Text2")->toPlainText(); }
-    QListWidget* remarks() { return Control<QListWidget>(*dialog_, "List1"); }
+    QPlainTextEdit* text1() { return Control<QPlainTextEdit>(*dialog_, "txtPasted"); }
+    QString summary() { return Control<QLabel>(*dialog_, "lblSummary")->text(); }
+    QString notation() { return Control<QPlainTextEdit>(*dialog_, "txtNotation")->toPlainText(); }
+    QListWidget* remarks() { return Control<QListWidget>(*dialog_, "lstRemarks"); }
     QPushButton* ok() { return Control<QPushButton>(*dialog_, "cmdOK"); }
 
 private slots:
@@ -120,13 +120,13 @@ private slots:
         QVERIFY2(dialog.width() <= available.width() && dialog.height() <= available.height(),
                  qPrintable(QStringLiteral("%1 x %2").arg(dialog.width()).arg(dialog.height())));
         QVERIFY(dialog.rect().contains(ok()->geometry()));
-        auto* label = Control<QLabel>(dialog, "Label2");
+        auto* label = Control<QLabel>(dialog, "lblSummary");
         const int line = label->fontMetrics().lineSpacing();
         QVERIFY2(label->height() < label->heightForWidth(label->width()) + line,
                  qPrintable(QStringLiteral("summary %1 px high for %2 px of text")
                                 .arg(label->height())
                                 .arg(label->heightForWidth(label->width()))));
-        for (const char* name : {"Text1", "Text2", "List1"}) {
+        for (const char* name : {"txtPasted", "txtNotation", "lstRemarks"}) {
             auto* box = Control<QAbstractScrollArea>(dialog, name);
             QVERIFY2(box->viewport()->height() >= 2 * box->fontMetrics().lineSpacing(), name);
         }

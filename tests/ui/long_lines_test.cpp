@@ -171,7 +171,7 @@ private slots:
         frmImport dialog(&window());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        auto* text1 = Control<QPlainTextEdit>(dialog, "Text1");
+        auto* text1 = Control<QPlainTextEdit>(dialog, "txtPasted");
         QString tune = QStringLiteral("Tecloria:d=4,o=5,b=125:");
         int notes = 0;
         for (; tune.size() < kMillion - 8; ++notes) tune += QStringLiteral("8e6,8f#6,");
@@ -184,7 +184,7 @@ private slots:
         QCOMPARE(text1->toPlainText(), tune);
         QVERIFY(ShownWholeAtWidth(text1));
         QCOMPARE(static_cast<int>(dialog.reading().symbols.size()), notes);
-        QVERIFY(ShownWholeAtWidth(Control<QPlainTextEdit>(dialog, "Text2")));
+        QVERIFY(ShownWholeAtWidth(Control<QPlainTextEdit>(dialog, "txtNotation")));
     }
 };
 

@@ -113,7 +113,7 @@ private slots:
     void importedMelodyConverts() {
         QGuiApplication::clipboard()->clear();
         ImportAnswer answer([](frmImport& dialog) {
-            auto* box = Control<QPlainTextEdit>(dialog, "Text1");
+            auto* box = Control<QPlainTextEdit>(dialog, "txtPasted");
             QTest::keyClicks(box, QStringLiteral("Alto:d=8,o=7,b=200:c,e,g,c8"));
             Click(dialog, "cmdOK");
         });
@@ -139,7 +139,7 @@ private slots:
 
         ImportAnswer answer([how](frmImport& dialog) {
             if (how == QLatin1String("Escape")) {
-                QTest::keyClick(Control<QPlainTextEdit>(dialog, "Text1"), Qt::Key_Escape);
+                QTest::keyClick(Control<QPlainTextEdit>(dialog, "txtPasted"), Qt::Key_Escape);
             } else {
                 Click(dialog, "cmdCancel");
             }

@@ -95,25 +95,26 @@ frmImport::frmImport(QWidget* parent, MelodyPlayer* player, int tempo)
 frmImport::~frmImport() { stopListening(); }
 
 void frmImport::createControls() {
-    Label1 = new QLabel(QStringLiteral("&Pegue aquí un tono RTTTL o un código de teclas:"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    lblPasted =
+        new QLabel(QStringLiteral("&Pegue aquí un tono RTTTL o un código de teclas:"), this);
+    lblPasted->setObjectName(QStringLiteral("lblPasted"));
 
-    Text1 = new TextBox(this);
-    NameControl(Text1, QStringLiteral("Text1"), QStringLiteral("Tono o código de teclas"),
+    txtPasted = new TextBox(this);
+    NameControl(txtPasted, QStringLiteral("txtPasted"), QStringLiteral("Tono o código de teclas"),
                 QStringLiteral("El tono RTTTL o el código de teclas que se importa"));
-    Text1->setTabChangesFocus(true);
-    Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Text1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    Label1->setBuddy(Text1);
+    txtPasted->setTabChangesFocus(true);
+    txtPasted->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    txtPasted->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    lblPasted->setBuddy(txtPasted);
 
     // Its name is its text (setSummary), so that a screen reader reads what it says.
-    Label2 = new QLabel(this);
+    lblSummary = new QLabel(this);
     NameControl(
-        Label2, QStringLiteral("Label2"), QString(),
+        lblSummary, QStringLiteral("lblSummary"), QString(),
         QStringLiteral("Lo que se ha reconocido en el texto pegado o en el archivo abierto"));
-    Label2->setTextFormat(Qt::PlainText);
-    Label2->setWordWrap(true);
-    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblSummary->setTextFormat(Qt::PlainText);
+    lblSummary->setWordWrap(true);
+    lblSummary->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     // A MIDI file's voices, shown only while one is open.
     lblVoices = new QLabel(QStringLiteral("&Voz:"), this);
@@ -157,33 +158,33 @@ void frmImport::createControls() {
     lblKept->setWordWrap(true);
     lblKept->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    Label3 = new QLabel(QStringLiteral("&Notación:"), this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Text2 = new TextBox(this);
-    NameControl(Text2, QStringLiteral("Text2"), QStringLiteral("Notación"),
+    lblNotation = new QLabel(QStringLiteral("&Notación:"), this);
+    lblNotation->setObjectName(QStringLiteral("lblNotation"));
+    txtNotation = new TextBox(this);
+    NameControl(txtNotation, QStringLiteral("txtNotation"), QStringLiteral("Notación"),
                 QStringLiteral("La melodía en la notación de Tecloria, tal como irá a la caja de "
                                "la melodía"));
-    Text2->setReadOnly(true);
-    Text2->setTabChangesFocus(true);
-    Text2->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Text2->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    Label3->setBuddy(Text2);
+    txtNotation->setReadOnly(true);
+    txtNotation->setTabChangesFocus(true);
+    txtNotation->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    txtNotation->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    lblNotation->setBuddy(txtNotation);
 
-    Label4 = new QLabel(QStringLiteral("&Observaciones:"), this);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    List1 = new QListWidget(this);
-    NameControl(List1, QStringLiteral("List1"), QStringLiteral("Observaciones"),
+    lblRemarks = new QLabel(QStringLiteral("&Observaciones:"), this);
+    lblRemarks->setObjectName(QStringLiteral("lblRemarks"));
+    lstRemarks = new QListWidget(this);
+    NameControl(lstRemarks, QStringLiteral("lstRemarks"), QStringLiteral("Observaciones"),
                 QStringLiteral("Lo que no se ha tomado tal cual; al elegir una se marca su "
                                "lugar en el texto pegado"));
-    List1->setWordWrap(true);
-    List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstRemarks->setWordWrap(true);
+    lstRemarks->setSelectionMode(QAbstractItemView::SingleSelection);
     // A thousand remarks, each wrapped at the list's width, take longer to lay out than a frame
     // lasts: the list shows its first rows at once and lays out the others a hundred at a time.
-    List1->setLayoutMode(QListView::Batched);
-    List1->setBatchSize(100);
-    Label4->setBuddy(List1);
-    for (QFrame* framed : {static_cast<QFrame*>(Text1), static_cast<QFrame*>(Text2),
-                           static_cast<QFrame*>(List1), static_cast<QFrame*>(lstVoices)}) {
+    lstRemarks->setLayoutMode(QListView::Batched);
+    lstRemarks->setBatchSize(100);
+    lblRemarks->setBuddy(lstRemarks);
+    for (QFrame* framed : {static_cast<QFrame*>(txtPasted), static_cast<QFrame*>(txtNotation),
+                           static_cast<QFrame*>(lstRemarks), static_cast<QFrame*>(lstVoices)}) {
         ShowFocusOnFrame(framed);  // as in the main window: the keyboard's place is seen
     }
 
@@ -210,9 +211,9 @@ void frmImport::createControls() {
     buttons->addWidget(cmdCancel);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Label1);
-    layout->addWidget(Text1, 3);
-    layout->addWidget(Label2);
+    layout->addWidget(lblPasted);
+    layout->addWidget(txtPasted, 3);
+    layout->addWidget(lblSummary);
     layout->addWidget(lblVoices);
     layout->addWidget(lstVoices);
     auto* fit = new QGridLayout;
@@ -224,16 +225,17 @@ void frmImport::createControls() {
     fit->setColumnStretch(2, 1);
     layout->addLayout(fit);
     layout->addWidget(lblKept);
-    layout->addWidget(Label3);
-    layout->addWidget(Text2, 2);
-    layout->addWidget(Label4);
-    layout->addWidget(List1, 2);
+    layout->addWidget(lblNotation);
+    layout->addWidget(txtNotation, 2);
+    layout->addWidget(lblRemarks);
+    layout->addWidget(lstRemarks, 2);
     layout->addLayout(buttons);
 
     // Each box shows whole lines, at least two, whatever the font.
-    for (QAbstractScrollArea* box :
-         {static_cast<QAbstractScrollArea*>(Text1), static_cast<QAbstractScrollArea*>(Text2),
-          static_cast<QAbstractScrollArea*>(List1), static_cast<QAbstractScrollArea*>(lstVoices)}) {
+    for (QAbstractScrollArea* box : {static_cast<QAbstractScrollArea*>(txtPasted),
+                                     static_cast<QAbstractScrollArea*>(txtNotation),
+                                     static_cast<QAbstractScrollArea*>(lstRemarks),
+                                     static_cast<QAbstractScrollArea*>(lstVoices)}) {
         box->setMinimumHeight(2 * box->fontMetrics().lineSpacing() + 2 * box->frameWidth() + 8);
     }
     // The planned size at the default font (lines 14 pixels apart), larger with a larger font;
@@ -246,8 +248,8 @@ void frmImport::createControls() {
     }
     resize(size);
 
-    connect(Text1, &QPlainTextEdit::textChanged, this, &frmImport::Text1_Change);
-    connect(List1, &QListWidget::itemSelectionChanged, this, &frmImport::List1_Click);
+    connect(txtPasted, &QPlainTextEdit::textChanged, this, &frmImport::txtPasted_Change);
+    connect(lstRemarks, &QListWidget::itemSelectionChanged, this, &frmImport::lstRemarks_Click);
     // The row chosen, not the one the keyboard is on: the list takes the keyboard on its first row
     // without choosing it.
     connect(lstVoices, &QListWidget::itemSelectionChanged, this, &frmImport::lstVoices_Click);
@@ -274,29 +276,29 @@ void frmImport::Form_Load() {
     if (data != nullptr && data->hasText()) {
         const QString text = data->text();
         pasted = !text.isEmpty() && ringtone::ReadsAsRingtone(text.toStdU32String());
-        if (pasted) Text1->setPlainText(text);  // read by the box's change handler
+        if (pasted) txtPasted->setPlainText(text);  // read by the box's change handler
     }
-    if (!pasted) Text1_Change();  // the hint
-    Text1->setFocus(Qt::OtherFocusReason);
-    Text1->selectAll();
+    if (!pasted) txtPasted_Change();  // the hint
+    txtPasted->setFocus(Qt::OtherFocusReason);
+    txtPasted->selectAll();
 }
 
 // Whatever the user types or pastes is read, also in place of a MIDI file opened before.
-void frmImport::Text1_Change() {
+void frmImport::txtPasted_Change() {
     if (fillingBox_) return;
     stopListening();
     closeMidiFile();
-    const std::u32string text = TextOf(Text1);
+    const std::u32string text = TextOf(txtPasted);
     reading_ = ringtone::ReadRingtone(text);
-    const bool blank = Text1->toPlainText().trimmed().isEmpty();
+    const bool blank = txtPasted->toPlainText().trimmed().isEmpty();
     setSummary(blank ? kHint : QString::fromStdString(ringtone::Summary(reading_)));
     startFitting();
 }
 
 // The summary line, and the name a screen reader reads for it.
 void frmImport::setSummary(const QString& text) {
-    Label2->setText(text);
-    if (Label2->accessibleName() != text) Label2->setAccessibleName(text);
+    lblSummary->setText(text);
+    if (lblSummary->accessibleName() != text) lblSummary->setAccessibleName(text);
     fitSummary();
 }
 
@@ -336,15 +338,15 @@ void frmImport::openFile(const QString& path) {
         return;
     }
     // A text: into the box, read as pasted text is (Ctrl+Z there brings back what it held).
-    Text1->replaceText(QString::fromStdU32String(tune.text));
-    Text1->setFocus(Qt::OtherFocusReason);
+    txtPasted->replaceText(QString::fromStdU32String(tune.text));
+    txtPasted->setFocus(Qt::OtherFocusReason);
 }
 
 void frmImport::showMidiFile(ringtone::TuneFile tune, const QString& fileName) {
     fillingBox_ = true;
-    Text1->replaceText(QString());
+    txtPasted->replaceText(QString());
     fillingBox_ = false;
-    Text1->setPlaceholderText(
+    txtPasted->setPlaceholderText(
         QStringLiteral("Se lee el archivo MIDI «%1». Pegue o escriba aquí un texto para leerlo "
                        "en su lugar.")
             .arg(fileName));
@@ -399,7 +401,7 @@ void frmImport::takeReading(ringtone::Reading reading) {
 void frmImport::showNoTune(const QString& why) {
     closeMidiFile();
     fillingBox_ = true;
-    Text1->replaceText(QString());
+    txtPasted->replaceText(QString());
     fillingBox_ = false;
     reading_ = {};
     setSummary(why);
@@ -410,7 +412,7 @@ void frmImport::closeMidiFile() {
     if (!midi_ && lstVoices->isHidden()) return;
     midi_.reset();
     midiName_.clear();
-    Text1->setPlaceholderText(QString());
+    txtPasted->setPlaceholderText(QString());
     {
         const QSignalBlocker hold(lstVoices);
         lstVoices->clear();
@@ -461,7 +463,7 @@ void frmImport::refit() {
     fitting::Fitted fitted = fitting::FitFrom(written(), shift, start);
     fitted_ = std::move(fitted.symbols);
     notation_ = composer::NotationOf(fitted_);
-    Text2->setPlainText(QString::fromStdU32String(notation_));
+    txtNotation->setPlainText(QString::fromStdU32String(notation_));
     const bool any = !written().empty();
     lblSaved->setText(
         any ? QString::fromStdString(fitting::SavedText(fitting::PressesSaved(part, shift)))
@@ -474,30 +476,30 @@ void frmImport::refit() {
         control->setEnabled(any);
     }
 
-    List1->clear();
+    lstRemarks->clear();
     for (const ringtone::Remark& remark : reading_.remarks) {
         // Where the reader put the octaves is of no account: the fitting starts from the notes as
         // written, and its own remarks follow.
         if (remark.aboutOctaves) continue;
-        auto* row = new QListWidgetItem(QString::fromStdString(remark.text), List1);
+        auto* row = new QListWidgetItem(QString::fromStdString(remark.text), lstRemarks);
         if (midi_) continue;  // a place in the file, not in the box
         row->setData(kPositionRole, static_cast<qulonglong>(remark.position));
         row->setData(kLengthRole, static_cast<qulonglong>(remark.length));
     }
     // The notes the transposition leaves outside the phone's octaves: no place in the text.
     for (const fitting::Remark& remark : fitted.remarks) {
-        new QListWidgetItem(QString::fromStdString(remark.text), List1);
+        new QListWidgetItem(QString::fromStdString(remark.text), lstRemarks);
     }
     const std::size_t leftOut = reading_.remarksLeftOut + (fitted.placed - fitted.remarks.size());
     if (leftOut > 0) {
         auto* row =
-            new QListWidgetItem(QStringLiteral("Y %1 observaciones más").arg(leftOut), List1);
+            new QListWidgetItem(QStringLiteral("Y %1 observaciones más").arg(leftOut), lstRemarks);
         row->setFlags(Qt::ItemIsEnabled);
     }
-    const bool read = midi_.has_value() || !Text1->toPlainText().trimmed().isEmpty();
-    if (read && List1->count() == 0) {
+    const bool read = midi_.has_value() || !txtPasted->toPlainText().trimmed().isEmpty();
+    if (read && lstRemarks->count() == 0) {
         auto* row =
-            new QListWidgetItem(QStringLiteral("Ninguna: todo se ha leído tal cual"), List1);
+            new QListWidgetItem(QStringLiteral("Ninguna: todo se ha leído tal cual"), lstRemarks);
         row->setFlags(Qt::ItemIsEnabled);
     }
     cmdOK->setEnabled(!fitted_.empty());
@@ -556,7 +558,7 @@ void frmImport::fitVoiceList() {
 void frmImport::fitSummary() {
     const QMargins margins = layout()->contentsMargins();
     const int width = contentsRect().width() - margins.left() - margins.right();
-    for (QLabel* label : {Label2, lblKept}) {
+    for (QLabel* label : {lblSummary, lblKept}) {
         // The label's own measure, and the font's, which may ask a pixel more.
         const QRect room(0, 0, width, std::numeric_limits<int>::max() / 2);
         const int needed =
@@ -568,19 +570,19 @@ void frmImport::fitSummary() {
     }
 }
 
-void frmImport::List1_Click() {
-    const QList<QListWidgetItem*> chosen = List1->selectedItems();
+void frmImport::lstRemarks_Click() {
+    const QList<QListWidgetItem*> chosen = lstRemarks->selectedItems();
     if (chosen.isEmpty()) return;
     const QVariant position = chosen.front()->data(kPositionRole);
     if (!position.isValid()) return;
-    const QString text = Text1->toPlainText();
+    const QString text = txtPasted->toPlainText();
     const auto from = static_cast<std::size_t>(position.toULongLong());
     const auto length = static_cast<std::size_t>(chosen.front()->data(kLengthRole).toULongLong());
-    QTextCursor cursor(Text1->document());
+    QTextCursor cursor(txtPasted->document());
     cursor.setPosition(PlaceOf(text, from));
     cursor.setPosition(PlaceOf(text, from + length), QTextCursor::KeepAnchor);
-    Text1->setTextCursor(cursor);
-    Text1->ensureCursorVisible();
+    txtPasted->setTextCursor(cursor);
+    txtPasted->ensureCursorVisible();
 }
 
 }  // namespace tecloria

@@ -69,8 +69,8 @@ private:
     void fitSummary();
     void fitVoiceList();
     void Form_Load();
-    void Text1_Change();
-    void List1_Click();
+    void txtPasted_Change();
+    void lstRemarks_Click();
     void cmdOpenFile_Click();
     void lstVoices_Click();
     void showMidiFile(ringtone::TuneFile tune, const QString& fileName);
@@ -96,21 +96,21 @@ private:
     MelodyPlayer* player_;
     int tempo_;
 
-    QLabel* Label1 = nullptr;  // over the pasting box
-    TextBox* Text1 = nullptr;
-    QLabel* Label2 = nullptr;     // what was recognised, or why a file gives no tune
-    QLabel* lblVoices = nullptr;  // a MIDI file's voices
-    QListWidget* lstVoices = nullptr;
+    QLabel* lblPasted = nullptr;
+    TextBox* txtPasted = nullptr;
+    QLabel* lblSummary = nullptr;  // what was recognised, or why a file gives no tune
+    QLabel* lblVoices = nullptr;
+    QListWidget* lstVoices = nullptr;  // a MIDI file's voices
     QLabel* lblTranspose = nullptr;
     QSpinBox* spnTranspose = nullptr;
     QLabel* lblSaved = nullptr;  // the presses the transposition saves
     QLabel* lblStart = nullptr;
     QSpinBox* spnStart = nullptr;
     QLabel* lblKept = nullptr;  // what the phone keeps
-    QLabel* Label3 = nullptr;   // over the notation
-    QPlainTextEdit* Text2 = nullptr;
-    QLabel* Label4 = nullptr;  // over the remarks
-    QListWidget* List1 = nullptr;
+    QLabel* lblNotation = nullptr;
+    TextBox* txtNotation = nullptr;  // the fitted tune, as it goes to the melody box
+    QLabel* lblRemarks = nullptr;
+    QListWidget* lstRemarks = nullptr;
     QPushButton* cmdOpenFile = nullptr;
     QPushButton* cmdListen = nullptr;
     QPushButton* cmdOK = nullptr;
