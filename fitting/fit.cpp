@@ -63,6 +63,15 @@ public:
 
     bool hasNotes() const { return !pitches_.empty(); }
 
+    // The notes a transposition leaves outside the phone's octaves.
+    std::size_t OutsideOf(int semitones) const {
+        const int lowest = 12 * kLowestOctave - semitones;
+        const int beyond = 12 * (kHighestOctave + 1) - semitones;
+        return static_cast<std::size_t>(
+            std::count_if(pitches_.begin(), pitches_.end(),
+                          [&](int pitch) { return pitch < lowest || pitch >= beyond; }));
+    }
+
     // `enough`: the notes outside beyond which the cost no longer matters; the count stops there.
     Cost CostOf(int semitones, std::size_t enough = std::numeric_limits<std::size_t>::max()) const {
         Cost cost;
@@ -190,6 +199,31 @@ int BestTransposition(std::span<const Symbol> symbols) {
     return best;
 }
 
+int DefaultTransposition(std::span<const Symbol> written) {
+    const Scale scale(written);
+    if (!scale.hasNotes()) return 0;
+    // From no shift outwards, upward first, so that on a tie the one found first stays; a whole
+    // number of octaves keeps the tune in its key and goes before any other shift that leaves as
+    // few notes outside.
+    int best = 0;
+    std::size_t bestOutside = scale.OutsideOf(0);
+    bool bestWhole = true;
+    for (int distance = 1; distance <= kHighestShift && (bestOutside > 0 || !bestWhole);
+         ++distance) {
+        for (const int shift : {distance, -distance}) {
+            if (shift < kLowestShift) continue;
+            const std::size_t outside = scale.OutsideOf(shift);
+            const bool whole = shift % 12 == 0;
+            if (outside < bestOutside || (outside == bestOutside && whole && !bestWhole)) {
+                best = shift;
+                bestOutside = outside;
+                bestWhole = whole;
+            }
+        }
+    }
+    return best;
+}
+
 long PressesSaved(std::span<const Symbol> symbols, int semitones) {
     const Scale scale(symbols);
     return static_cast<long>(scale.CostOf(0).presses) -
@@ -204,6 +238,15 @@ std::string SavedText(long saved) {
 
 std::span<const Symbol> FromStart(std::span<const Symbol> symbols, std::size_t start) {
     return symbols.subspan(std::min(start, symbols.size()));
+}
+
+std::span<const Symbol> Kept(std::span<const Symbol> symbols, std::size_t start) {
+    const std::span<const Symbol> part = FromStart(symbols, start);
+    return part.first(std::min(part.size(), composer::kCapacity));
+}
+
+std::string PressesText(std::size_t presses) {
+    return Plural(static_cast<long>(presses), " pulsación", " pulsaciones");
 }
 
 std::string KeptText(std::size_t total, std::size_t start) {

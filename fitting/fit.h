@@ -1,15 +1,17 @@
 #pragma once
 
 // Fitting a tune to the phone before it is taken: a transposition that brings it into the phone's
-// three octaves with the fewest key presses, and the part of it the phone keeps. No user interface
-// here.
+// three octaves, in its own key where it can be or with the fewest key presses when the user
+// chooses, and the part of it the phone keeps. No user interface here.
 //
-//   the notes as written ──Fit / Transposed──> symbols of the phone, and remarks on the notes
-//                                              that had to be moved into its octaves
-//                        ──BestTransposition──> the shift (-24 .. +24) to start from
-//                        ──PressesSaved────────> what a shift saves against none
-//   a tune and a start   ──FromStart──────────> the symbols kept, from the chosen one on
-//                        ──KeptText───────────> "El teléfono guarda 50 de 63 notas y silencios:
+//   the notes as written ──Fit / Transposed────> symbols of the phone, and remarks on the notes
+//                                                that had to be moved into its octaves
+//                        ──DefaultTransposition─> the shift (-24 .. +24) to start from: the tune
+//                                                in its own key, moved by whole octaves
+//                        ──BestTransposition────> the shift with the fewest key presses
+//                        ──CostOf───────────────> the notes left outside and the presses of one
+//   a tune and a start   ──FromStart / Kept─────> the symbols taken, and of them the phone's 50
+//                        ──KeptText─────────────> "El teléfono guarda 50 de 63 notas y silencios:
 //                                                de la 1 a la 50"
 //
 // The tune comes as written (ringtone::Reading::written): its notes may lie in any octave,
@@ -21,9 +23,10 @@
 // has, the same note an octave or more higher or lower. Rests, lengths and dots stay as they are.
 //
 // The import dialog, for a reading's notes as written and a start the user chose:
-//   const auto part = FromStart(reading.written, start);
-//   int shift = BestTransposition(part);            // where "Transponer" starts
-//   long saved = PressesSaved(part, shift);         // said beside it, SavedText(saved)
+//   int shift = DefaultTransposition(reading.written);      // where "Transponer" starts
+//   const auto kept = Kept(reading.written, start);         // what the phone will hold
+//   std::string presses = PressesText(CostOf(kept, shift).presses);   // said beside it
+//   int fewest = BestTransposition(kept);                   // offered, one click away
 //   Fitted fitted = FitFrom(reading.written, shift, start);   // shown, heard and taken
 //   std::string line = KeptText(reading.written.size(), start);
 
@@ -93,6 +96,12 @@ Cost CostOf(std::span<const composer::Symbol> symbols, int semitones);
 // upward one. 0 for a tune without notes. Takes time in proportion to the tune's length.
 int BestTransposition(std::span<const composer::Symbol> symbols);
 
+// Where the fitting starts, the tune kept as the user knows it: of kLowestShift to kHighestShift,
+// the transposition that leaves the fewest notes outside the phone's octaves, then a whole number
+// of octaves (a shift that is a multiple of 12) over any other, then the smallest shift, then the
+// upward one. 0 for a tune that fits as written and for one without notes.
+int DefaultTransposition(std::span<const composer::Symbol> written);
+
 // The key presses a transposition saves against none (negative when it costs more).
 long PressesSaved(std::span<const composer::Symbol> symbols, int semitones);
 
@@ -104,6 +113,13 @@ std::string SavedText(long saved);
 // the phone keeps the first composer::kCapacity. Empty when `start` is at or past the end.
 std::span<const composer::Symbol> FromStart(std::span<const composer::Symbol> symbols,
                                             std::size_t start);
+
+// Of the symbols from `start`, the ones the phone keeps: the first composer::kCapacity.
+std::span<const composer::Symbol> Kept(std::span<const composer::Symbol> symbols,
+                                       std::size_t start);
+
+// A count of key presses in words: "112 pulsaciones", "1 pulsación".
+std::string PressesText(std::size_t presses);
 
 // What the phone keeps of a tune of `total` symbols taken from `start` (counting from 0; a start
 // past the end counts as the last symbol), numbered as in the whole tune: "El teléfono guarda 50

@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "melody_generator.h"
@@ -100,6 +101,19 @@ int ReferenceBest(const std::vector<Symbol>& written) {
             bestOutside = fitted.placed;
             bestPresses = presses;
         }
+    }
+    return best;
+}
+
+// The default transposition by its rules, the slow way: every shift fitted and its notes placed
+// counted; a whole number of octaves before any other shift, then the smaller, then the upward.
+int ReferenceDefault(const std::vector<Symbol>& written) {
+    auto rank = [&](int shift) {
+        return std::tuple(Fit(written, shift).placed, shift % 12 != 0, std::abs(shift), -shift);
+    };
+    int best = 0;
+    for (int shift = kLowestShift; shift <= kHighestShift; ++shift) {
+        if (rank(shift) < rank(best)) best = shift;
     }
     return best;
 }
@@ -252,6 +266,41 @@ TEST(BestTransposition, FewestNotesOutsideThenFewestPressesThenSmallestThenUpwar
     }
 }
 
+TEST(DefaultTransposition, KeepsTheKeyWherePossible) {
+    struct Case {
+        std::string_view written;
+        int shift;
+    };
+    const Case cases[] = {
+        // Fits as written, however many presses a change of key would save.
+        {"8c1 8e3", 0},
+        {"8#c1 8#d1 8#f1 8#g1 8#a1", 0},
+        {"8#f1 8#g1 8#a1 8b1 8#c2 8#d2 8f2 4#f2", 0},
+        // Above the phone: the smallest whole number of octaves down.
+        {"8c4 8e4 8g4 4c4", -12},
+        {"8c4 8c5", -24},
+        // B3 to D5: one octave up leaves the lowest B outside, and a semitone more would fit the
+        // tune, but two octaves fit it in its own key.
+        {"4b-1 4e0 4g0 4d1", 24},
+        // D0 to C#3 fits no whole number of octaves; only ten semitones up bring every note in.
+        {"4d0 4#c3", 10},
+        // More than three octaves: two notes stay outside at best, and of the whole octaves that
+        // leave two, up goes before down.
+        {"4c0 4c2 4c4 4c5", 12},
+        // Nothing to move.
+        {"4- 8-", 0},
+        {"", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        const std::vector<Symbol> written = Written(c.written);
+        EXPECT_EQ(DefaultTransposition(written), c.shift);
+        // Never more notes outside than the fewest any shift leaves.
+        EXPECT_EQ(CostOf(written, DefaultTransposition(written)).outside,
+                  CostOf(written, BestTransposition(written)).outside);
+    }
+}
+
 // The presses counted from the symbols are the converter's presses of their notation, on every
 // shape of melody, moved and placed; and the best transposition is the one the slow way finds.
 TEST(KeyPresses, AreTheConvertersPressesOfTheNotation) {
@@ -272,6 +321,7 @@ TEST(KeyPresses, AreTheConvertersPressesOfTheNotation) {
             ASSERT_EQ(CostOf(written, shift), (Cost{fitted.placed, presses})) << "shift " << shift;
             if (n % 10 == 0) {
                 ASSERT_EQ(BestTransposition(written), ReferenceBest(written));
+                ASSERT_EQ(DefaultTransposition(written), ReferenceDefault(written));
             }
         }
     }
@@ -289,6 +339,21 @@ TEST(PressesSaved, AgainstNoShift) {
     // 1 8 * # 2 # 4 #  against  1 8 2 4 (c1 d1 f1): four presses less.
     EXPECT_EQ(PressesSaved(tune, -13), 4);
     EXPECT_EQ(PressesSaved(tune, 0), 0);
+}
+
+TEST(PressesText, CountsInWords) {
+    EXPECT_EQ(PressesText(112), "112 pulsaciones");
+    EXPECT_EQ(PressesText(1), "1 pulsación");
+    EXPECT_EQ(PressesText(0), "0 pulsaciones");
+}
+
+TEST(Kept, TheFiftyFromTheStart) {
+    const std::vector<Symbol> tune(63, Written("8c1").front());
+    EXPECT_EQ(Kept(tune, 0).size(), 50u);
+    EXPECT_EQ(Kept(tune, 10).data(), tune.data() + 10);
+    EXPECT_EQ(Kept(tune, 20).size(), 43u);
+    EXPECT_TRUE(Kept(tune, 63).empty());
+    EXPECT_TRUE(Kept(tune, 1000).empty());
 }
 
 TEST(SavedText, SaysTheSavingInWords) {
