@@ -446,6 +446,7 @@ std::optional<conversion::ConversionResult> frmmain::Convert() {
                 if (melody != result.normalisedText) Text1->replaceText(normalised);
                 tokens_->setTokens(result.tokens);  // a copy: the caller gets the whole result
                 Text2->rewrite(keys);
+                Text2->moveCursor(QTextCursor::Start);  // the keys are read from the first one
             }
         } catch (...) {
             result.failed = true;
@@ -545,7 +546,8 @@ void frmmain::closeEvent(QCloseEvent* event) {
 void frmmain::mnufileimport_Click() { openImport(); }
 
 // Brings in a tune pasted or read from a file: its notation replaces the melody as one edit, as a
-// demo melody does, and the tempo of an RTTTL tune or a MIDI file becomes the tempo.
+// demo melody does, the tempo of an RTTTL tune or a MIDI file becomes the tempo, and the key box
+// gets its keys as Convertir gives them. Both boxes then show their first line.
 void frmmain::openImport(const QString& file) {
     if (importOpen_) return;
     importOpen_ = true;
@@ -557,6 +559,8 @@ void frmmain::openImport(const QString& file) {
     Text1->replaceText(QString::fromStdU32String(dialog.notation()));
     tuneName_ = QString::fromStdU32String(dialog.reading().name);
     if (dialog.reading().tempo) setTempo(*dialog.reading().tempo);
+    Convert();
+    Text1->moveCursor(QTextCursor::Start);
 }
 
 // Both convert as "&Convertir" does, message included, and write or print nothing when it fails.

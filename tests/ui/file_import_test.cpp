@@ -99,34 +99,6 @@ QStringList VoiceRows(const Bytes& file) {
     return rows;
 }
 
-// Runs `answer` once on the first modal dialog of type T that is up, from a timer of its own (so
-// that what the answer opens may run an event loop of its own); the answer closes the dialog.
-template <typename T>
-class DialogAnswer {
-public:
-    explicit DialogAnswer(std::function<void(T&)> answer) : answer_(std::move(answer)) {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
-            auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-            if (dialog == nullptr || !dialog->isVisible()) return;
-            timer_.stop();
-            ++answered_;
-            QTimer::singleShot(0, dialog, [this, dialog] {
-                answer_(*dialog);
-                // An answer cut short by a failed check must not leave the test waiting.
-                if (dialog->isVisible() && QTest::currentTestFailed()) dialog->reject();
-            });
-        });
-        timer_.start();
-    }
-    int answered() const { return answered_; }
-
-private:
-    std::function<void(T&)> answer_;
-    QTimer timer_;
-    int answered_ = 0;
-};
-
 // Drags data holding the file's address onto `target` and drops it there; whether the drag was
 // taken.
 bool DropFile(QWidget* target, const QString& path) {
@@ -233,7 +205,8 @@ private slots:
             QVERIFY2(!keys.contains(letter), qPrintable(caption));
             keys.insert(letter);
         }
-        QCOMPARE(found, 10);  // Pegue, Voz, Transponer, Empezar, Notación, Observaciones, Abrir ...
+        // Pegue, Voz, Transponer, Menos pulsaciones, Empezar, Notación, Observaciones, Abrir ...
+        QCOMPARE(found, 11);
     }
 
     void openButtonOffersTunesAndEveryFile_data() {

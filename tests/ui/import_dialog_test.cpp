@@ -21,6 +21,7 @@
 #include <QTextCursor>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "midi_bytes.h"
@@ -129,6 +130,11 @@ private slots:
         for (const char* name : {"txtPasted", "txtNotation", "lstRemarks"}) {
             auto* box = Control<QAbstractScrollArea>(dialog, name);
             QVERIFY2(box->viewport()->height() >= 2 * box->fontMetrics().lineSpacing(), name);
+            // At its own size and the usual font, where the screen leaves room, the results read
+            // four lines at least.
+            if (points == 9 && name != std::string_view("txtPasted") && available.height() >= 700) {
+                QVERIFY2(box->viewport()->height() >= 4 * box->fontMetrics().lineSpacing(), name);
+            }
         }
         if (!midi) return;
         // The voice list shows whole rows: its first four where the screen has room for them,
@@ -147,6 +153,8 @@ private slots:
             ++whole;
         }
         QVERIFY(whole >= 1);
+        // A netbook's 1024 x 600 at 144 dpi leaves 400 points: two voices, and the buttons, still.
+        if (available.height() >= 400) QVERIFY2(whole >= 2, qPrintable(QString::number(whole)));
         if (available.height() >= 700) QCOMPARE(whole, 4);
     }
 
@@ -257,8 +265,9 @@ private slots:
         QCOMPARE(dialog_->notation(), notation.toStdU32String());
     }
 
-    // A tune written above the phone's octaves, longer than it keeps: it starts at the best
-    // transposition, all notes inside, and the line says what the phone keeps from the start the
+    // A tune written above the phone's octaves, longer than it keeps: it starts an octave down,
+    // all notes inside and in its own key, with the presses of what the phone keeps beside it and
+    // the fewest presses one click away; the line says what the phone keeps from the start the
     // user chooses; the notation shown and taken is the fitted part.
     void fitsTheTuneToThePhone() {
         QStringList notes;
@@ -269,8 +278,21 @@ private slots:
         auto* transpose = Control<QSpinBox>(dialog, "spnTranspose");
         auto* start = Control<QSpinBox>(dialog, "spnStart");
         auto* kept = Control<QLabel>(dialog, "lblKept");
-        QCOMPARE(transpose->value(), -24);  // the phone's second octave: one octave key only
-        QCOMPARE(Control<QLabel>(dialog, "lblSaved")->text(), QStringLiteral("Ahorra 1 pulsación"));
+        auto* fewest = Control<QPushButton>(dialog, "cmdFewestPresses");
+        auto* presses = Control<QLabel>(dialog, "lblPresses");
+        QCOMPARE(transpose->value(), -12);
+        QCOMPARE(transpose->suffix(), QStringLiteral(" semitonos"));
+        // 50 note keys, 8 once, and * twice to the third octave.
+        QCOMPARE(presses->text(), QStringLiteral("53 pulsaciones"));
+        QCOMPARE(presses->accessibleName(), presses->text());
+        // The second octave takes one octave key only.
+        QCOMPARE(fewest->text(), QStringLiteral("&Menos pulsaciones: -24"));
+        QVERIFY(fewest->isEnabled());
+        QTest::mouseClick(fewest, Qt::LeftButton);
+        QCOMPARE(transpose->value(), -24);
+        QCOMPARE(presses->text(), QStringLiteral("52 pulsaciones"));
+        QCOMPARE(fewest->text(), QStringLiteral("&Menos pulsaciones: -24"));
+        QVERIFY(!fewest->isEnabled());
         QCOMPARE(kept->text(),
                  QStringLiteral("El teléfono guarda 50 de 63 notas y silencios: de la 1 a la 50"));
         QVERIFY(notation().startsWith(QStringLiteral("8c2 8d2 8e2 8f2 8g2 8a2 8b2 8c2")));
@@ -286,6 +308,11 @@ private slots:
         QCOMPARE(notation().split(QLatin1Char(' ')).size(), 50);
         transpose->setValue(-12);
         QVERIFY(notation().startsWith(QStringLiteral("8b3 8c3 8d3")));  // from the 14th, a b
+        transpose->setValue(-11);
+        QCOMPARE(transpose->suffix(), QStringLiteral(" semitonos"));
+        transpose->setValue(1);
+        QCOMPARE(transpose->suffix(), QStringLiteral(" semitono"));
+        QVERIFY(fewest->isEnabled());
         QCOMPARE(QString::fromStdU32String(dialog.notation()), notation());
         QCOMPARE(Control<QPushButton>(dialog, "cmdListen")->isEnabled(), false);  // no player
     }
@@ -300,7 +327,7 @@ private slots:
         QVERIFY(!ok()->isEnabled());
         QTest::keyClicks(text1(), QStringLiteral("8c"));
         QCOMPARE(dialog_->reading().notation, U"8c2");
-        QCOMPARE(notation(), QStringLiteral("8b1"));  // a semitone down saves the octave key
+        QCOMPARE(notation(), QStringLiteral("8c2"));  // as written, in its own key
         QVERIFY(ok()->isEnabled());
         QTest::keyClicks(text1(), QStringLiteral("5,"));
         QCOMPARE(notation(), QStringLiteral("8c1"));

@@ -7,13 +7,16 @@
 
 #include <composer/composer.h>
 #include <ui/guide/guide_window.h>
+#include <ui/import/import_dialog.h>
 #include <ui/main_window.h>
 
+#include <QClipboard>
 #include <QColor>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QPalette>
 #include <QProcess>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStringList>
 #include <QTest>
@@ -124,6 +127,17 @@ QString NotMelody(const std::vector<std::int16_t>& samples, const QString& melod
         }
     }
     return {};
+}
+
+// The tokens marked as being heard in a box.
+QStringList HeardIn(const QPlainTextEdit* box) {
+    QStringList marked;
+    for (const QTextEdit::ExtraSelection& mark : box->extraSelections()) {
+        if (mark.format.background().color() == QColor(255, 214, 102)) {
+            marked << mark.cursor.selectedText();
+        }
+    }
+    return marked;
 }
 
 bool RunPactl(const QStringList& arguments) {
@@ -433,17 +447,37 @@ private slots:
         guide->next();  // 1
         guide->next();  // 8: the first note is entered and sounds
         guide->next();  // 2: the second
-        const auto heard = [this] {
-            QStringList marked;
-            for (const QTextEdit::ExtraSelection& mark : text1()->extraSelections()) {
-                if (mark.format.background().color() == QColor(255, 214, 102)) {
-                    marked << mark.cursor.selectedText();
-                }
-            }
-            return marked;
-        };
         // As soon as the note is heard, and never the first token.
-        QTRY_COMPARE_WITH_TIMEOUT(heard(), QStringList{"8d1"}, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(HeardIn(text1()), QStringList{"8d1"}, 5000);
+    }
+
+    // The import dialog's Escuchar plays what it would take, marks the token being heard in its
+    // notation and reads Detener while it plays, which stops it. The melody box, heard before, is
+    // not marked by the dialog's melody.
+    void theImportDialogListensAndStops() {
+        REQUIRE_SOUND_SERVER();
+        SetText(window(), "Text1", QStringLiteral("8c1 8d1 8e1"));
+        listen()->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!playing(), 10000);
+        QGuiApplication::clipboard()->setText(QStringLiteral("1a1 1g1 1a1 1g1"));
+        DialogAnswer<frmImport> answer([this](frmImport& dialog) {
+            auto* button = Control<QPushButton>(dialog, "cmdListen");
+            auto* notation = Control<QPlainTextEdit>(dialog, "txtNotation");
+            QCOMPARE(button->text(), QStringLiteral("&Escuchar"));
+            QTest::mouseClick(button, Qt::LeftButton);
+            QVERIFY(playing());
+            QCOMPARE(button->text(), QStringLiteral("&Detener"));
+            QCOMPARE(button->accessibleName(), QStringLiteral("Detener"));
+            QTRY_COMPARE_WITH_TIMEOUT(HeardIn(notation), QStringList{"1a1"}, 5000);
+            QVERIFY(HeardIn(text1()).isEmpty());
+            QTest::mouseClick(button, Qt::LeftButton);
+            QVERIFY(!playing());
+            QCOMPARE(button->text(), QStringLiteral("&Escuchar"));
+            QVERIFY(HeardIn(notation).isEmpty());
+            dialog.reject();
+        });
+        Item(window(), QStringLiteral("mnufileimport"))->trigger();
+        QCOMPARE(answer.answered(), 1);
     }
 
     void listeningAgainStartsOver() {

@@ -8,7 +8,9 @@
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -21,27 +23,7 @@ using namespace tecloria::testing;
 
 namespace {
 
-// Runs `answer` on the import dialog as soon as it is up; the dialog must be closed by it.
-class ImportAnswer {
-public:
-    explicit ImportAnswer(std::function<void(frmImport&)> answer) : answer_(std::move(answer)) {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
-            auto* dialog = qobject_cast<frmImport*>(QApplication::activeModalWidget());
-            if (dialog == nullptr || !dialog->isVisible()) return;
-            timer_.stop();
-            ++answered_;
-            answer_(*dialog);
-        });
-        timer_.start();
-    }
-    int answered() const { return answered_; }
-
-private:
-    std::function<void(frmImport&)> answer_;
-    QTimer timer_;
-    int answered_ = 0;
-};
+using ImportAnswer = DialogAnswer<frmImport>;
 
 void Click(frmImport& dialog, const char* button) {
     QTest::mouseClick(Control<QPushButton>(dialog, button), Qt::LeftButton);
@@ -77,13 +59,14 @@ private slots:
         QTest::addColumn<QString>("notation");
         QTest::addColumn<int>("tempo");
         // At the best transposition: 14 semitones down needs neither the octave key nor sharps.
+        // Both fit the phone as written: they come in in their own key.
         QTest::newRow("RTTTL") << "Himno:d=4,o=6,b=100:f#,f#,g,a"
-                               << "4e1 4e1 4f1 4g1" << 100;
+                               << "4#f2 4#f2 4g2 4a2" << 100;
         QTest::newRow("RTTTL at a tempo the phone lacks") << "t:d=8,o=5,b=140:c,p."
                                                           << "8c1 8- 16-" << 125;
         // A key code has no tempo: the one chosen before stays.
         QTest::newRow("key code") << "3 8 * 4 # (5) 9 0"
-                                  << "8d1 8e1 4.f1 4-" << 200;
+                                  << "8e2 8#f2 4.g2 4-" << 200;
     }
 
     void importWritesTheNotationAsOneEditWithTheTempo() {
@@ -100,9 +83,15 @@ private slots:
         QCOMPARE(answer.answered(), 1);
         QCOMPARE(TextOf(window(), "Text1"), notation);
         QCOMPARE(window().tempo(), tempo);
-        // As a demo melody: the key sequence and the token list are not touched.
-        QCOMPARE(TextOf(window(), "Text2"), keys);
-        QCOMPARE(TokensOf(window()), (QStringList{"8c1", "8d1"}));
+        // The keys and the tokens of the imported tune, exactly as Convertir gives them.
+        const QString imported = TextOf(window(), "Text2");
+        const QStringList tokens = TokensOf(window());
+        QVERIFY(imported != keys);
+        QCOMPARE(tokens, notation.split(QLatin1Char(' ')));
+        Item(window(), QStringLiteral("mnutoolsconvert"))->trigger();
+        QCOMPARE(TextOf(window(), "Text1"), notation);
+        QCOMPARE(TextOf(window(), "Text2"), imported);
+        QCOMPARE(TokensOf(window()), tokens);
 
         QTest::keyClick(text1(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(TextOf(window(), "Text1"), QStringLiteral("8c1 8d1"));
@@ -118,10 +107,34 @@ private slots:
             Click(dialog, "cmdOK");
         });
         Item(window(), QStringLiteral("mnufileimport"))->trigger();
-        // Taken at its best transposition, five semitones down.
-        QCOMPARE(TextOf(window(), "Text1"), QStringLiteral("8g1 8b1 8d2 8g2"));
+        // Its last note above the phone: taken an octave down, in its own key, with its keys.
+        QCOMPARE(TextOf(window(), "Text1"), QStringLiteral("8c2 8e2 8g2 8c3"));
+        QCOMPARE(TextOf(window(), "Text2"), QStringLiteral("1 8 * 3 5 1 * "));
         Item(window(), QStringLiteral("mnutoolsconvert"))->trigger();
-        QCOMPARE(TextOf(window(), "Text2"), QStringLiteral("5 8 7 2 * 5 "));
+        QCOMPARE(TextOf(window(), "Text2"), QStringLiteral("1 8 * 3 5 1 * "));
+    }
+
+    // A tune of many lines: after Aceptar both boxes show their first line, and after Convertir
+    // the key box does, while the melody box stays where the user was.
+    void importedAndConvertedBoxesShowTheirFirstLine() {
+        QStringList notes;
+        for (int i = 0; i < 600; ++i) notes << QStringLiteral("8c1");
+        QGuiApplication::clipboard()->setText(notes.join(QLatin1Char(' ')));
+        ImportAnswer answer([](frmImport& dialog) { Click(dialog, "cmdOK"); });
+        Item(window(), QStringLiteral("mnufileimport"))->trigger();
+        QCOMPARE(answer.answered(), 1);
+        auto* keys = Control<QPlainTextEdit>(window(), "Text2");
+        for (QPlainTextEdit* box : {text1(), keys}) {
+            QVERIFY(box->verticalScrollBar()->maximum() > 0);  // more than the box shows
+            QCOMPARE(box->verticalScrollBar()->value(), 0);
+            QCOMPARE(box->textCursor().position(), 0);
+        }
+        text1()->moveCursor(QTextCursor::End);
+        const int where = text1()->verticalScrollBar()->value();
+        QVERIFY(where > 0);
+        Item(window(), QStringLiteral("mnutoolsconvert"))->trigger();
+        QCOMPARE(keys->verticalScrollBar()->value(), 0);
+        QCOMPARE(text1()->verticalScrollBar()->value(), where);
     }
 
     void cancelAndEscapeChangeNothing_data() {

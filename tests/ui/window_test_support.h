@@ -87,6 +87,34 @@ private:
     int dialogs_ = 0;
 };
 
+// Runs `answer` once on the first modal dialog of type T that is up, from a timer of its own (so
+// that what the answer opens may run an event loop of its own); the answer closes the dialog.
+template <typename T>
+class DialogAnswer {
+public:
+    explicit DialogAnswer(std::function<void(T&)> answer) : answer_(std::move(answer)) {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
+            auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || !dialog->isVisible()) return;
+            timer_.stop();
+            ++answered_;
+            QTimer::singleShot(0, dialog, [this, dialog] {
+                answer_(*dialog);
+                // An answer cut short by a failed check must not leave the test waiting.
+                if (dialog->isVisible() && QTest::currentTestFailed()) dialog->reject();
+            });
+        });
+        timer_.start();
+    }
+    int answered() const { return answered_; }
+
+private:
+    std::function<void(T&)> answer_;
+    QTimer timer_;
+    int answered_ = 0;
+};
+
 // A control of a window (the main window or the about box) by its name.
 template <typename T = QWidget>
 T* Control(const QWidget& window, const QString& name) {

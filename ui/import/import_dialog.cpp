@@ -1,3 +1,4 @@
+#include <conversion/melody_conversion.h>
 #include <fitting/fit.h>
 #include <ringtone/midi/midi_melody.h>
 #include <ringtone/ringtone.h>
@@ -6,7 +7,9 @@
 #include <ui/focus_frame.h>
 #include <ui/import/import_dialog.h>
 #include <ui/import/tune_files.h>
+#include <ui/listen/heard_token_follower.h>
 #include <ui/listen/melody_player.h>
+#include <ui/text_box/box_marks.h>
 #include <ui/text_box/text_box.h>
 #include <ui/twips.h>
 
@@ -27,11 +30,14 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTextCursor>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <cstdlib>
+#include <initializer_list>
 #include <limits>
 #include <span>
 #include <string>
@@ -66,6 +72,11 @@ bool AcceptFile(Event* event) {
     return true;
 }
 
+// A transposition as the spin box shows it: "+7", "-5", "0".
+QString ShiftText(int shift) {
+    return shift > 0 ? QStringLiteral("+%1").arg(shift) : QString::number(shift);
+}
+
 // The box's text as the readers take it: its lines joined by '\n'.
 std::u32string TextOf(const QPlainTextEdit* box) { return box->toPlainText().toStdU32String(); }
 
@@ -95,13 +106,15 @@ frmImport::frmImport(QWidget* parent, MelodyPlayer* player, int tempo)
 frmImport::~frmImport() { stopListening(); }
 
 void frmImport::createControls() {
-    lblPasted =
-        new QLabel(QStringLiteral("&Pegue aquí un tono RTTTL o un código de teclas:"), this);
+    lblPasted = new QLabel(QStringLiteral("&Pegue aquí un tono RTTTL, un código de teclas o la "
+                                          "notación, o abra un archivo MIDI:"),
+                           this);
+    lblPasted->setWordWrap(true);
     lblPasted->setObjectName(QStringLiteral("lblPasted"));
 
     txtPasted = new TextBox(this);
-    NameControl(txtPasted, QStringLiteral("txtPasted"), QStringLiteral("Tono o código de teclas"),
-                QStringLiteral("El tono RTTTL o el código de teclas que se importa"));
+    NameControl(txtPasted, QStringLiteral("txtPasted"), QStringLiteral("Texto que se importa"),
+                QStringLiteral("El tono RTTTL, el código de teclas o la notación que se importa"));
     txtPasted->setTabChangesFocus(true);
     txtPasted->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     txtPasted->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -135,14 +148,25 @@ void frmImport::createControls() {
     spnTranspose = new QSpinBox(this);
     NameControl(spnTranspose, QStringLiteral("spnTranspose"), QStringLiteral("Transponer"),
                 QStringLiteral("Semitonos que se sube (o se baja) toda la melodía; empieza en "
-                               "la transposición que deja todas las notas en el teléfono con "
-                               "menos pulsaciones"));
+                               "su tono, movida por octavas enteras si hace falta para que "
+                               "quepa en el teléfono"));
     spnTranspose->setRange(fitting::kLowestShift, fitting::kHighestShift);
     spnTranspose->setSuffix(QStringLiteral(" semitonos"));
     lblTranspose->setBuddy(spnTranspose);
-    lblSaved = new QLabel(this);
-    lblSaved->setObjectName(QStringLiteral("lblSaved"));
-    lblSaved->setTextFormat(Qt::PlainText);
+    cmdFewestPresses = new QPushButton(this);
+    NameControl(cmdFewestPresses, QStringLiteral("cmdFewestPresses"),
+                QStringLiteral("Menos pulsaciones"),
+                QStringLiteral("Transpone la melodía a la altura que se teclea con menos "
+                               "pulsaciones, aunque cambie de tono"));
+    cmdFewestPresses->setAutoDefault(false);
+    // As wide as its widest text, so that the form does not move as the shift offered changes.
+    cmdFewestPresses->setText(QStringLiteral("&Menos pulsaciones: -24"));
+    cmdFewestPresses->setMinimumWidth(cmdFewestPresses->sizeHint().width());
+    lblPresses = new QLabel(this);
+    NameControl(lblPresses, QStringLiteral("lblPresses"), QString(),
+                QStringLiteral("Las pulsaciones de lo que guarda el teléfono, con la "
+                               "transposición elegida"));
+    lblPresses->setTextFormat(Qt::PlainText);
     lblStart = new QLabel(QStringLiteral("Empe&zar en:"), this);
     lblStart->setObjectName(QStringLiteral("lblStart"));
     spnStart = new QSpinBox(this);
@@ -193,15 +217,24 @@ void frmImport::createControls() {
                 QStringLiteral("Lee la melodía de un archivo: un archivo MIDI, un tono RTTTL o un "
                                "código de teclas guardado como texto"));
     cmdOpenFile->setAutoDefault(false);
-    cmdListen = new QPushButton(QStringLiteral("&Escuchar"), this);
-    NameControl(cmdListen, QStringLiteral("cmdListen"), QStringLiteral("Escuchar"),
-                QStringLiteral("Toca la melodía tal como la tocará el teléfono"));
+    cmdListen = new QPushButton(this);
+    cmdListen->setObjectName(QStringLiteral("cmdListen"));
     cmdListen->setAutoDefault(false);
+    setListening(false);
     cmdOK = new QPushButton(QStringLiteral("&Aceptar"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    NameControl(cmdOK, QStringLiteral("cmdOK"), QStringLiteral("Aceptar"),
+                QStringLiteral("Toma la melodía: su notación pasa a la caja de la melodía y sus "
+                               "teclas a la de las teclas"));
     cmdOK->setDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("&Cancelar"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    NameControl(cmdCancel, QStringLiteral("cmdCancel"), QStringLiteral("Cancelar"),
+                QStringLiteral("Cierra la ventana sin tomar nada"));
+    // What each control does, for the pointer as for a screen reader.
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             txtPasted, lstVoices, spnTranspose, cmdFewestPresses, spnStart, txtNotation,
+             lstRemarks, cmdOpenFile, cmdOK, cmdCancel}) {
+        control->setToolTip(control->accessibleDescription());
+    }
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdOpenFile);
@@ -210,25 +243,32 @@ void frmImport::createControls() {
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdCancel);
 
+    // Laid out to fit a low screen at a large font: the voices and the fitting as a form, its
+    // labels in one column; the notation and the remarks side by side.
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblPasted);
-    layout->addWidget(txtPasted, 3);
+    layout->addWidget(txtPasted, 2);
     layout->addWidget(lblSummary);
-    layout->addWidget(lblVoices);
-    layout->addWidget(lstVoices);
     auto* fit = new QGridLayout;
-    fit->addWidget(lblTranspose, 0, 0);
-    fit->addWidget(spnTranspose, 0, 1);
-    fit->addWidget(lblSaved, 0, 2);
-    fit->addWidget(lblStart, 1, 0);
-    fit->addWidget(spnStart, 1, 1);
-    fit->setColumnStretch(2, 1);
+    fit->addWidget(lblVoices, 0, 0, Qt::AlignLeft | Qt::AlignTop);
+    fit->addWidget(lstVoices, 0, 1, 1, 3);
+    fit->addWidget(lblTranspose, 1, 0);
+    fit->addWidget(spnTranspose, 1, 1);
+    fit->addWidget(cmdFewestPresses, 1, 2);
+    fit->addWidget(lblPresses, 1, 3);
+    fit->addWidget(lblStart, 2, 0);
+    fit->addWidget(spnStart, 2, 1);
+    fit->addWidget(lblKept, 2, 2, 1, 2);
+    fit->setColumnStretch(3, 1);
     layout->addLayout(fit);
-    layout->addWidget(lblKept);
-    layout->addWidget(lblNotation);
-    layout->addWidget(txtNotation, 2);
-    layout->addWidget(lblRemarks);
-    layout->addWidget(lstRemarks, 2);
+    auto* results = new QGridLayout;
+    results->addWidget(lblNotation, 0, 0);
+    results->addWidget(txtNotation, 1, 0);
+    results->addWidget(lblRemarks, 0, 1);
+    results->addWidget(lstRemarks, 1, 1);
+    results->setColumnStretch(0, 1);
+    results->setColumnStretch(1, 1);
+    layout->addLayout(results, 3);
     layout->addLayout(buttons);
 
     // Each box shows whole lines, at least two, whatever the font.
@@ -241,7 +281,7 @@ void frmImport::createControls() {
     // The planned size at the default font (lines 14 pixels apart), larger with a larger font;
     // never larger than the screen.
     const double scale = std::max(1.0, fontMetrics().lineSpacing() / 14.0);
-    QSize size(static_cast<int>(Px(8400) * scale), static_cast<int>(Px(7200) * scale));
+    QSize size(static_cast<int>(Px(9600) * scale), static_cast<int>(Px(7200) * scale));
     if (const QScreen* screen = this->screen()) {
         // Room for a window frame around it, as the main window's own frame is.
         size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
@@ -255,9 +295,15 @@ void frmImport::createControls() {
     connect(lstVoices, &QListWidget::itemSelectionChanged, this, &frmImport::lstVoices_Click);
     connect(cmdOpenFile, &QPushButton::clicked, this, &frmImport::cmdOpenFile_Click);
     connect(spnTranspose, &QSpinBox::valueChanged, this, &frmImport::refit);
+    connect(cmdFewestPresses, &QPushButton::clicked, this, &frmImport::cmdFewestPresses_Click);
     connect(spnStart, &QSpinBox::valueChanged, this, &frmImport::refit);
     connect(cmdListen, &QPushButton::clicked, this, &frmImport::cmdListen_Click);
     if (player_ != nullptr) {
+        // The token being heard is marked in the notation, as Escuchar marks the melody box.
+        heard_ = new HeardTokenFollower(player_, txtNotation, new BoxMarks(txtNotation), this);
+        connect(player_, &MelodyPlayer::playingChanged, this, [this](bool playing) {
+            if (!playing) setListening(false);
+        });
         cmdListen->setEnabled(player_->available());
         connect(player_, &MelodyPlayer::availableChanged, cmdListen, &QWidget::setEnabled);
     } else {
@@ -440,13 +486,13 @@ void frmImport::dropEvent(QDropEvent* event) {
     openFile(file);
 }
 
-// A new tune starts at its first symbol and at the transposition that suits it best.
+// A new tune starts at its first symbol, in its own key where it fits the phone so.
 void frmImport::startFitting() {
     const QSignalBlocker holdStart(spnStart);
     const QSignalBlocker holdTranspose(spnTranspose);
     spnStart->setRange(1, static_cast<int>(std::clamp<std::size_t>(written().size(), 1, INT_MAX)));
     spnStart->setValue(1);
-    spnTranspose->setValue(fitting::BestTransposition(written()));
+    spnTranspose->setValue(fitting::DefaultTransposition(written()));
     refit();
 }
 
@@ -459,15 +505,29 @@ void frmImport::refit() {
     stopListening();
     const std::size_t start = static_cast<std::size_t>(spnStart->value() - 1);
     const int shift = spnTranspose->value();
-    const std::span<const composer::Symbol> part = fitting::FromStart(written(), start);
+    const std::span<const composer::Symbol> kept = fitting::Kept(written(), start);
     fitting::Fitted fitted = fitting::FitFrom(written(), shift, start);
     fitted_ = std::move(fitted.symbols);
     notation_ = composer::NotationOf(fitted_);
     txtNotation->setPlainText(QString::fromStdU32String(notation_));
     const bool any = !written().empty();
-    lblSaved->setText(
-        any ? QString::fromStdString(fitting::SavedText(fitting::PressesSaved(part, shift)))
-            : QString());
+    // "+7 semitonos", "-1 semitono": as the shift offered beside it is written.
+    spnTranspose->setPrefix(shift > 0 ? QStringLiteral("+") : QString());
+    spnTranspose->setSuffix(std::abs(shift) == 1 ? QStringLiteral(" semitono")
+                                                 : QStringLiteral(" semitonos"));
+    // The presses are those of what the phone keeps, for the shift shown and for the fewest.
+    const fitting::Cost cost = fitting::CostOf(kept, shift);
+    lblPresses->setText(any ? QString::fromStdString(fitting::PressesText(cost.presses))
+                            : QString());
+    lblPresses->setAccessibleName(lblPresses->text());
+    const int fewest = fitting::BestTransposition(kept);
+    const fitting::Cost fewestCost = fitting::CostOf(kept, fewest);
+    const bool saves =
+        any && (fewestCost.outside < cost.outside ||
+                (fewestCost.outside == cost.outside && fewestCost.presses < cost.presses));
+    fewest_ = saves ? fewest : shift;
+    cmdFewestPresses->setText(QStringLiteral("&Menos pulsaciones: %1").arg(ShiftText(fewest_)));
+    cmdFewestPresses->setEnabled(saves);
     lblKept->setText(any ? QString::fromStdString(fitting::KeptText(written().size(), start))
                          : QString());
     lblKept->setAccessibleName(lblKept->text());
@@ -506,20 +566,39 @@ void frmImport::refit() {
     fitSummary();
 }
 
-// The fitted tune as the phone will play it: its first symbols, at the tune's tempo.
+// The fitted tune as the phone will play it: its first symbols, at the tune's tempo, each token
+// marked in the notation as it is heard. While it plays the button stops it.
 void frmImport::cmdListen_Click() {
-    if (player_ == nullptr) return;
-    std::vector<composer::Symbol> heard(
-        fitted_.begin(), fitted_.begin() + static_cast<std::ptrdiff_t>(
-                                               std::min(fitted_.size(), composer::kCapacity)));
-    try {
-        player_->play(std::move(heard), reading_.tempo.value_or(tempo_));
-    } catch (...) {  // no memory for the sound: nothing plays
+    if (heard_ == nullptr) return;
+    if (listening_) {
+        stopListening();
+        return;
     }
+    try {
+        const conversion::ConversionResult result = conversion::ConvertMelody(notation_);
+        if (!result.failed) heard_->playMelody(result, reading_.tempo.value_or(tempo_));
+    } catch (...) {  // no memory for the conversion: nothing plays
+    }
+    setListening(player_->isPlaying());
 }
+
+void frmImport::cmdFewestPresses_Click() { spnTranspose->setValue(fewest_); }
 
 void frmImport::stopListening() {
     if (player_ != nullptr && player_->isPlaying()) player_->stop();
+    setListening(false);
+}
+
+void frmImport::setListening(bool listening) {
+    listening_ = listening;
+    const QString description =
+        listening ? QStringLiteral("Detiene la melodía que suena")
+                  : QStringLiteral("Toca la melodía tal como la tocará el teléfono");
+    cmdListen->setText(listening ? QStringLiteral("&Detener") : QStringLiteral("&Escuchar"));
+    cmdListen->setAccessibleName(listening ? QStringLiteral("Detener")
+                                           : QStringLiteral("Escuchar"));
+    cmdListen->setAccessibleDescription(description);
+    cmdListen->setToolTip(description);
 }
 
 void frmImport::resizeEvent(QResizeEvent* event) {
@@ -551,14 +630,22 @@ void frmImport::fitVoiceList() {
     if (height != lstVoices->height()) lstVoices->setFixedHeight(height);
 }
 
-// A layout gives a wrapping label the height of its usual width, not of the width it gets: the
-// summary asks for the lines it takes at the width the layout gives it (the dialog's less its
-// margins: it may not have been laid out at this width yet), so that a large font or a long name
-// never cuts it, and a narrower width it had before leaves no empty band.
+// A layout gives a wrapping label the height of its usual width, not of the width it gets: each
+// wrapping label asks for the lines it takes at the width the layout gives it (the dialog's less
+// its margins, and for the line of what the phone keeps less the form's first two columns: it may
+// not have been laid out at this width yet), so that a large font or a long name never cuts it,
+// and a narrower width it had before leaves no empty band.
 void frmImport::fitSummary() {
     const QMargins margins = layout()->contentsMargins();
-    const int width = contentsRect().width() - margins.left() - margins.right();
-    for (QLabel* label : {lblSummary, lblKept}) {
+    const int whole = contentsRect().width() - margins.left() - margins.right();
+    int columns = 0;  // the labels' column and the spin boxes', and the spaces after them
+    for (const QWidget* label : {lblVoices, lblTranspose, lblStart}) {
+        columns = std::max(columns, label->sizeHint().width());
+    }
+    columns += std::max(spnTranspose->sizeHint().width(), spnStart->sizeHint().width()) +
+               2 * std::max(6, style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing));
+    for (QLabel* label : {lblPasted, lblSummary, lblKept}) {
+        const int width = std::max(1, label == lblKept ? whole - columns : whole);
         // The label's own measure, and the font's, which may ask a pixel more.
         const QRect room(0, 0, width, std::numeric_limits<int>::max() / 2);
         const int needed =

@@ -22,6 +22,7 @@ class QSpinBox;
 
 namespace tecloria {
 
+class HeardTokenFollower;
 class MelodyPlayer;
 class TextBox;
 
@@ -81,8 +82,10 @@ private:
     void takeReading(ringtone::Reading reading);
     void startFitting();
     void refit();
+    void cmdFewestPresses_Click();
     void cmdListen_Click();
     void stopListening();
+    void setListening(bool listening);
     // The notes the fitting starts from: as written where the reading kept them.
     const std::vector<composer::Symbol>& written() const;
 
@@ -93,7 +96,10 @@ private:
     bool fillingBox_ = false;  // the box's text is being changed by the dialog, not by the user
     std::vector<composer::Symbol> fitted_;
     std::u32string notation_;
+    int fewest_ = 0;  // the transposition cmdFewestPresses offers
     MelodyPlayer* player_;
+    HeardTokenFollower* heard_ = nullptr;  // none without a player
+    bool listening_ = false;               // the dialog's Escuchar plays
     int tempo_;
 
     QLabel* lblPasted = nullptr;
@@ -103,7 +109,8 @@ private:
     QListWidget* lstVoices = nullptr;  // a MIDI file's voices
     QLabel* lblTranspose = nullptr;
     QSpinBox* spnTranspose = nullptr;
-    QLabel* lblSaved = nullptr;  // the presses the transposition saves
+    QPushButton* cmdFewestPresses = nullptr;  // to the transposition with the fewest presses
+    QLabel* lblPresses = nullptr;  // the presses of what the phone keeps, at the shift shown
     QLabel* lblStart = nullptr;
     QSpinBox* spnStart = nullptr;
     QLabel* lblKept = nullptr;  // what the phone keeps

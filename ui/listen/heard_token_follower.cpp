@@ -23,9 +23,14 @@ HeardTokenFollower::HeardTokenFollower(MelodyPlayer* player, TextBox* melodyBox,
             forget();
         }
     });
-    // What the phone will not keep is greyed only while the melody plays.
+    // What the phone will not keep is greyed only while the melody plays. A melody that another
+    // window starts on the same player is not this box's: its symbols mark nothing here.
     connect(player_, &MelodyPlayer::playingChanged, this, [this](bool playing) {
-        if (!playing) marks_->clear(BoxMarks::Layer::LeftOut);
+        if (!playing) {
+            marks_->clear(BoxMarks::Layer::LeftOut);
+        } else if (!starting_) {
+            forget();
+        }
     });
 }
 
@@ -80,7 +85,10 @@ bool HeardTokenFollower::play(std::vector<composer::Symbol> symbols, std::vector
                               int tempo, int leftOutFrom) {
     forget();
     heard_ = std::move(places);
-    if (!player_->play(std::move(symbols), tempo)) {
+    starting_ = true;
+    const bool started = player_->play(std::move(symbols), tempo);
+    starting_ = false;
+    if (!started) {
         heard_.clear();
         return false;
     }

@@ -42,6 +42,7 @@ private:
     BoxMarks* marks_;
     // Where the token of each symbol playing lies in the box; empty once the text has changed.
     std::vector<TokenPlace> heard_;
+    bool starting_ = false;  // this follower is starting the player's melody
 };
 
 }  // namespace tecloria
