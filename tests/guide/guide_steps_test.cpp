@@ -76,13 +76,28 @@ TEST(GuideSteps, EachPositionBelongsToTheStepOfItsPress) {
 }
 
 TEST(GuideSteps, StepsBeyondThePhonesMemoryAreNotKept) {
-    const GuideSteps steps = StepsOf(tecloria::testing::Repeat(U"8c1 ", composer::kCapacity + 1));
-    ASSERT_EQ(steps.size(), composer::kCapacity + 1);
+    // A long press in the 50th step and in the 51st: (1) for a dotted c after the first.
+    const GuideSteps steps =
+        StepsOf(tecloria::testing::Repeat(U"8c1 ", composer::kCapacity - 1) + U"8.c1 8.c1 8c1");
+    ASSERT_EQ(steps.size(), composer::kCapacity + 2);
+    EXPECT_EQ(steps.keptSize(), composer::kCapacity);
     EXPECT_TRUE(steps.fits(composer::kCapacity - 1));
-    EXPECT_EQ(DisplayText(steps, composer::kCapacity - 1), "8c1");
+    EXPECT_EQ(DisplayText(steps, composer::kCapacity - 1), "8.c1");
     EXPECT_FALSE(steps.fits(composer::kCapacity));
     EXPECT_EQ(DisplayText(steps, composer::kCapacity),
-              "Nada: la memoria ya está llena con 50 notas y silencios");
+              "Nada (la memoria ya está llena con 50 notas y silencios)");
+    // The kept presses end with the 50th step's; the titles count the steps the phone keeps.
+    const Step& fiftieth = steps.step(composer::kCapacity - 1);
+    EXPECT_EQ(steps.keptPressCount(), fiftieth.firstPress + fiftieth.pressCount);
+    EXPECT_LT(steps.keptPressCount(), steps.pressCount());
+    EXPECT_EQ(steps.keptLongPressCount(), 1u);
+    EXPECT_EQ(steps.longPressCount(), 2u);
+    EXPECT_EQ(StepTitle(steps, 0), "Nota 1 de 50: 8c1");
+    EXPECT_EQ(StepTitle(steps, composer::kCapacity - 1), "Nota 50 de 50: 8.c1");
+
+    const GuideSteps fits = StepsOf(U"8c1 4-");
+    EXPECT_EQ(fits.keptSize(), 2u);
+    EXPECT_EQ(fits.keptPressCount(), fits.pressCount());
 }
 
 TEST(GuideSteps, AMelodyWithoutNotesHasNoSteps) {
