@@ -13,6 +13,7 @@
 #include <ui/guide/guide_link.h>
 #include <ui/guide/guide_window.h>
 #include <ui/listen/heard_token_follower.h>
+#include <ui/text_box/left_out_keys.h>
 #include <ui/import/import_dialog.h>
 #include <ui/main_window.h>
 #include <ui/export/melody_exporter.h>
@@ -157,6 +158,7 @@ frmmain::frmmain(Launcher& launcher, QWidget* parent)
     createControls();
     melodyMarks_ = new BoxMarks(Text1);
     keyMarks_ = new BoxMarks(Text2);
+    leftOutKeys_ = new LeftOutKeys(Text2, keyMarks_);
     heard_ = new HeardTokenFollower(player_, Text1, melodyMarks_, this);
     guideLink_ = new GuideLink(this, Text1, melodyMarks_, Text2, keyMarks_);
     // "Sonido al avanzar": each entered note sounds on the player of "&Escuchar".
@@ -446,6 +448,7 @@ std::optional<conversion::ConversionResult> frmmain::Convert() {
                 if (melody != result.normalisedText) Text1->replaceText(normalised);
                 tokens_->setTokens(result.tokens);  // a copy: the caller gets the whole result
                 Text2->rewrite(keys);
+                leftOutKeys_->show(result);
             }
         } catch (...) {
             result.failed = true;

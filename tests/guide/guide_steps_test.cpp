@@ -111,7 +111,7 @@ TEST(GuideSteps, AMelodyWithoutNotesHasNoSteps) {
 TEST(KeyWords, EachKeySaysWhatItDoes) {
     const std::pair<Press, const char*> cases[] = {
         {{U'1', false}, "1 (do)"},
-        {{U'2', true}, "mantener 2 (re con puntillo)"},
+        {{U'2', true}, "mantener pulsada la 2 (re con puntillo)"},
         {{U'3', false}, "3 (mi)"},
         {{U'4', false}, "4 (fa)"},
         {{U'5', false}, "5 (sol)"},

@@ -130,8 +130,8 @@ void frmGuide::createControls() {
 
     prgTune = new QProgressBar(this);
     prgTune->setObjectName(QStringLiteral("prgTune"));
-    prgTune->setFormat(QStringLiteral("%v de %m teclas"));
-    prgTune->setAccessibleName(QStringLiteral("Teclas pulsadas de toda la melodía"));
+    prgTune->setFormat(QStringLiteral("%v de %m pulsaciones"));
+    prgTune->setAccessibleName(QStringLiteral("Pulsaciones hechas de lo que guarda el teléfono"));
 
     chkSound = new QCheckBox(QStringLiteral("Sonido al avanzar"), this);
     chkSound->setObjectName(QStringLiteral("chkSound"));
@@ -232,9 +232,10 @@ void frmGuide::setMelody(conversion::ConversionResult result) {
                                    std::max(shownRemarks, 1) +
                                2 * lstRemarks->frameWidth() + 6);
 
-    prgTune->setRange(0, static_cast<int>(std::max<std::size_t>(steps_.pressCount(), 1)));
-    prgTune->setFormat(steps_.pressCount() == 0 ? QStringLiteral("Ninguna tecla")
-                                                : QStringLiteral("%v de %m teclas"));
+    // The bar, as the steps, goes as far as the phone takes keys.
+    prgTune->setRange(0, static_cast<int>(std::max<std::size_t>(steps_.keptPressCount(), 1)));
+    prgTune->setFormat(steps_.keptPressCount() == 0 ? QStringLiteral("Ninguna pulsación")
+                                                    : QStringLiteral("%v de %m pulsaciones"));
     position_ = 0;
     showPosition();
 }
@@ -248,17 +249,21 @@ QSize frmGuide::sizeHint() const {
     return {width, all->totalHeightForWidth(width)};
 }
 
-std::size_t frmGuide::currentStep() const { return steps_.stepAt(position_); }
+std::size_t frmGuide::currentStep() const {
+    // At the end of a tune longer than the phone keeps, the next step's first press is where the
+    // guide stops: the step is still the last one kept.
+    return std::min(steps_.stepAt(position_), steps_.keptSize() - 1);
+}
 
 void frmGuide::setPosition(std::size_t position) {
-    position = std::min(position, steps_.pressCount());
+    position = std::min(position, steps_.keptPressCount());
     if (position == position_) return;
     position_ = position;
     showPosition();
 }
 
 void frmGuide::next() {
-    if (position_ >= steps_.pressCount()) return;
+    if (position_ >= steps_.keptPressCount()) return;
     const std::size_t step = currentStep();
     setPosition(position_ + 1);
     const guide::Step& entered = steps_.step(step);
@@ -273,8 +278,9 @@ void frmGuide::previous() {
 
 void frmGuide::first() { setPosition(0); }
 
-void frmGuide::last() { setPosition(steps_.pressCount()); }
+void frmGuide::last() { setPosition(steps_.keptPressCount()); }
 
+// A step the phone does not keep shows the end of the part it keeps.
 void frmGuide::showStep(std::size_t i) {
     if (i < steps_.size()) setPosition(steps_.step(i).firstPress);
 }
@@ -298,12 +304,12 @@ void frmGuide::setSoundAvailable(bool available) {
 bool frmGuide::soundOnStep() const { return soundAvailable_ && chkSound->isChecked(); }
 
 void frmGuide::showPosition() {
-    const bool done = position_ >= steps_.pressCount();
+    const bool done = position_ >= steps_.keptPressCount();
     cmdPrevious->setEnabled(position_ > 0);
     cmdNext->setEnabled(!done);
     prgTune->setValue(static_cast<int>(position_));
     prgTune->setAccessibleDescription(
-        QStringLiteral("%1 de %2 teclas pulsadas").arg(position_).arg(steps_.pressCount()));
+        QStringLiteral("%1 de %2 pulsaciones hechas").arg(position_).arg(steps_.keptPressCount()));
 
     if (steps_.empty()) {
         picKeypad->setCurrent(0, false);
