@@ -116,7 +116,7 @@ std::string PressText(const Press& press) {
 std::string PressDescription(const Press& press) {
     const std::string key = composer::ToUtf8(std::u32string_view(&press.key, 1));
     const std::string function(KeyFunction(press.key));
-    if (press.longPress) return "mantener " + key + " (" + function + " con puntillo)";
+    if (press.longPress) return "mantener pulsada la " + key + " (" + function + " con puntillo)";
     return key + " (" + function + ")";
 }
 

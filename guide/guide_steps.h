@@ -84,7 +84,7 @@ private:
 std::string_view KeyFunction(char32_t key);
 
 // A key press in words, for the list of a step's keys and for screen readers: "2 (re)",
-// "mantener 2 (re con puntillo)", "8 (más corta)".
+// "mantener pulsada la 2 (re con puntillo)", "8 (más corta)".
 std::string PressDescription(const Press& press);
 
 // The press as the key sequence writes it: "2", "(2)".

@@ -161,15 +161,21 @@ void frmGuide::createControls() {
     connect(cmdPrevious, &QPushButton::clicked, this, &frmGuide::previous);
     connect(cmdNext, &QPushButton::clicked, this, &frmGuide::next);
 
-    auto* middle = new QHBoxLayout;
-    middle->addWidget(picKeypad, 0, Qt::AlignTop);
-    middle->addWidget(fraStep, 1);
-
+    // The step, the bar and the buttons beside the keypad, as high as it: all that is needed
+    // while entering keys lies in one band, which a short screen still shows whole.
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(chkSound);
     buttons->addStretch();
     buttons->addWidget(cmdPrevious);
     buttons->addWidget(cmdNext);
+    auto* beside = new QVBoxLayout;
+    beside->addWidget(fraStep, 1);
+    beside->addWidget(prgTune);
+    beside->addWidget(chkSound);
+    beside->addLayout(buttons);
+
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(picKeypad, 0, Qt::AlignTop);
+    middle->addLayout(beside, 1);
 
     // Everything in one scrolling area: at a large font on a small screen the guide may be larger
     // than the screen, and then it scrolls rather than squeezing its texts.
@@ -180,8 +186,6 @@ void frmGuide::createControls() {
     layout->addWidget(lblRemarks);
     layout->addWidget(lstRemarks);
     layout->addLayout(middle, 1);
-    layout->addWidget(prgTune);
-    layout->addLayout(buttons);
 
     for (QLabel* label : {lblCounts, lblRemarks, lblStep, lblKeys, lblPress, lblDisplay}) {
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -226,11 +230,15 @@ void frmGuide::setMelody(conversion::ConversionResult result) {
                             : QStringLiteral("&Observaciones (%1); elija una para ver su paso:")
                                   .arg(check_.remarks.size()));
     lstRemarks->setVisible(!noRemarks);
-    // Room for up to three remarks of two lines each: as many as there are, the rest scroll.
+    // Room for up to three remarks of two lines each: as many as there are, the rest scroll. On a
+    // short screen the list gives up room down to one remark before the guide has to scroll.
     const int shownRemarks = static_cast<int>(std::min<std::size_t>(check_.remarks.size(), 3));
-    lstRemarks->setFixedHeight(QFontMetrics(lstRemarks->font()).lineSpacing() * 2 *
-                                   std::max(shownRemarks, 1) +
-                               2 * lstRemarks->frameWidth() + 6);
+    const auto listHeight = [this](int remarks) {
+        return QFontMetrics(lstRemarks->font()).lineSpacing() * 2 * remarks +
+               2 * lstRemarks->frameWidth() + 6;
+    };
+    lstRemarks->setMinimumHeight(listHeight(1));
+    lstRemarks->setMaximumHeight(listHeight(std::max(shownRemarks, 1)));
 
     // The bar, as the steps, goes as far as the phone takes keys.
     prgTune->setRange(0, static_cast<int>(std::max<std::size_t>(steps_.keptPressCount(), 1)));
