@@ -116,7 +116,7 @@ TEST(KeyWords, EachKeySaysWhatItDoes) {
         {{U'4', false}, "4 (fa)"},
         {{U'5', false}, "5 (sol)"},
         {{U'6', false}, "6 (la)"},
-        {{U'7', true}, "mantener 7 (si con puntillo)"},
+        {{U'7', true}, "mantener pulsada la 7 (si con puntillo)"},
         {{U'8', false}, "8 (más corta)"},
         {{U'9', false}, "9 (más larga)"},
         {{U'0', false}, "0 (silencio)"},
