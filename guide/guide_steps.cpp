@@ -38,10 +38,15 @@ GuideSteps::GuideSteps(conversion::ConversionResult result) : result_(std::move(
                     presses_);
         if (presses_.size() == first) continue;
         steps_.push_back({t, first, presses_.size() - first});
+        const bool kept = steps_.size() <= composer::kCapacity;
         for (std::size_t p = first; p < presses_.size(); ++p) {
             composer.Press(presses_[p].key, presses_[p].longPress);
-            if (presses_[p].longPress) ++longPresses_;
+            if (presses_[p].longPress) {
+                ++longPresses_;
+                if (kept) ++keptLongPresses_;
+            }
         }
+        if (kept) keptPresses_ = presses_.size();
     }
     symbols_ = composer.symbols();
     // A conversion's keys always begin each step with a note or a rest; should they not, the
@@ -111,7 +116,7 @@ std::string PressText(const Press& press) {
 std::string PressDescription(const Press& press) {
     const std::string key = composer::ToUtf8(std::u32string_view(&press.key, 1));
     const std::string function(KeyFunction(press.key));
-    if (press.longPress) return "mantener " + key + " (" + function + " con puntillo)";
+    if (press.longPress) return "mantener pulsada la " + key + " (" + function + " con puntillo)";
     return key + " (" + function + ")";
 }
 
@@ -121,14 +126,14 @@ std::string TokenForText(std::u32string_view token, std::size_t limit) {
 
 std::string StepTitle(const GuideSteps& steps, std::size_t i) {
     const std::string kind = steps.symbol(i).rest ? "Silencio " : "Nota ";
-    return kind + std::to_string(i + 1) + " de " + std::to_string(steps.size()) + ": " +
+    return kind + std::to_string(i + 1) + " de " + std::to_string(steps.keptSize()) + ": " +
            TokenForText(steps.tokens()[steps.step(i).token]);
 }
 
 std::string DisplayText(const GuideSteps& steps, std::size_t i) {
     if (!steps.fits(i)) {
-        return "Nada: la memoria ya está llena con " + std::to_string(composer::kCapacity) +
-               " notas y silencios";
+        return "Nada (la memoria ya está llena con " + std::to_string(composer::kCapacity) +
+               " notas y silencios)";
     }
     const composer::Symbol& symbol = steps.symbol(i);
     if (symbol.rest) return composer::ToNotation(symbol);  // "8-", as the step calls it

@@ -9,6 +9,7 @@
 #include <composer/composer.h>
 #include <conversion/melody_conversion.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -44,6 +45,12 @@ public:
     const Press& press(std::size_t position) const { return presses_[position]; }
     std::size_t longPressCount() const { return longPresses_; }
 
+    // The part of the tune the phone keeps: its first composer::kCapacity steps, and their presses.
+    // A key pressed after them enters nothing.
+    std::size_t keptSize() const { return std::min(steps_.size(), composer::kCapacity); }
+    std::size_t keptPressCount() const { return keptPresses_; }
+    std::size_t keptLongPressCount() const { return keptLongPresses_; }
+
     // The step the press at `position` belongs to; the last step at pressCount().
     // Needs a tune with at least one step.
     std::size_t stepAt(std::size_t position) const;
@@ -68,6 +75,8 @@ private:
     std::vector<Press> presses_;
     std::vector<composer::Symbol> symbols_;
     std::size_t longPresses_ = 0;
+    std::size_t keptPresses_ = 0;
+    std::size_t keptLongPresses_ = 0;
 };
 
 // What a key does in the composer: "do" ... "si" for 1 to 7, "silencio", "más corta", "más
@@ -75,13 +84,14 @@ private:
 std::string_view KeyFunction(char32_t key);
 
 // A key press in words, for the list of a step's keys and for screen readers: "2 (re)",
-// "mantener 2 (re con puntillo)", "8 (más corta)".
+// "mantener pulsada la 2 (re con puntillo)", "8 (más corta)".
 std::string PressDescription(const Press& press);
 
 // The press as the key sequence writes it: "2", "(2)".
 std::string PressText(const Press& press);
 
-// "Nota 12 de 48: 8#f2" or "Silencio 3 de 48: 16-", with the token as typed.
+// "Nota 12 de 48: 8#f2" or "Silencio 3 de 48: 16-", with the token as typed, counted among the
+// steps the phone keeps: "Nota 12 de 50" in a tune of 618.
 std::string StepTitle(const GuideSteps& steps, std::size_t i);
 
 // What the phone's display shows once step i is entered: the note in the notation ("8#f2",

@@ -99,9 +99,10 @@ std::vector<std::u32string_view> JoinedNotesOf(std::u32string_view token) {
 MelodyCheck CheckMelody(const GuideSteps& steps) {
     MelodyCheck check;
     KeyCounts& counts = check.counts;
-    counts.symbols = steps.size();
-    counts.presses = steps.pressCount();
-    counts.longPresses = steps.longPressCount();
+    counts.symbols = steps.keptSize();
+    counts.leftOut = steps.size() - steps.keptSize();
+    counts.presses = steps.keptPressCount();
+    counts.longPresses = steps.keptLongPressCount();
     counts.seconds = static_cast<double>(counts.presses - counts.longPresses) * kSecondsPerPress +
                      static_cast<double>(counts.longPresses) * kSecondsPerLongPress;
 
@@ -109,14 +110,16 @@ MelodyCheck CheckMelody(const GuideSteps& steps) {
         check.remarks.push_back({RemarkKind::NoSymbols, 0, 0});
         return check;
     }
+    const std::vector<std::u32string>& tokens = steps.tokens();
+    // What the phone does not keep is one remark: the cut, and nothing about the tokens after it.
+    std::size_t end = tokens.size();
     if (steps.size() > composer::kCapacity) {
-        check.remarks.push_back({RemarkKind::TooManySymbols, steps.step(composer::kCapacity).token,
-                                 composer::kCapacity});
+        end = steps.step(composer::kCapacity).token;
+        check.remarks.push_back({RemarkKind::TooManySymbols, end, composer::kCapacity});
     }
 
-    const std::vector<std::u32string>& tokens = steps.tokens();
     std::size_t next = 0;  // the first step whose token is not before the current one
-    for (std::size_t t = 0; t < tokens.size(); ++t) {
+    for (std::size_t t = 0; t < end; ++t) {
         while (next < steps.size() && steps.step(next).token < t) ++next;
         if (next < steps.size() && steps.step(next).token == t) {
             const composer::Symbol& symbol = steps.symbol(next);
@@ -191,16 +194,32 @@ std::string FinishedText(const GuideSteps& steps) {
 }
 
 std::string CountsText(const KeyCounts& counts) {
-    std::string text = std::to_string(counts.symbols) +
-                       (counts.symbols == 1 ? " nota o silencio, " : " notas y silencios, ") +
-                       std::to_string(counts.presses) +
-                       (counts.presses == 1 ? " pulsación" : " pulsaciones");
+    const std::size_t all = counts.symbols + counts.leftOut;
+    std::string text = counts.leftOut > 0 ? std::to_string(counts.symbols) + " de " : "";
+    text += std::to_string(all) + (all == 1 ? " nota o silencio, " : " notas y silencios, ") +
+            std::to_string(counts.presses) + (counts.presses == 1 ? " pulsación" : " pulsaciones");
     if (counts.longPresses > 0) {
         text += " (" + std::to_string(counts.longPresses) +
                 (counts.longPresses == 1 ? " larga)" : " largas)");
     }
-    text += ". Se tarda unos " + Duration(counts.seconds) +
-            " en introducirla, contando 0,4 s por pulsación y 1 s por pulsación larga.";
+    text += '.';
+    if (counts.presses > 0) {
+        // Under half a second rounds to no time at all, which no one would say.
+        const std::string time = std::lround(counts.seconds) < 1
+                                     ? "menos de 1 s"
+                                     : "alrededor de " + Duration(counts.seconds);
+        const std::string what = counts.leftOut > 0
+                                     ? "introducir las " + std::to_string(counts.symbols)
+                                     : std::string("introducirla");
+        text += " Se tarda " + time + " en " + what +
+                ", contando 0,4 s por pulsación y 1 s por pulsación larga";
+        if (counts.leftOut == 1) {
+            text += "; la última no cabe en el teléfono";
+        } else if (counts.leftOut > 1) {
+            text += "; el resto, " + std::to_string(counts.leftOut) + ", no cabe en el teléfono";
+        }
+        text += '.';
+    }
     return text;
 }
 

@@ -12,7 +12,8 @@
 namespace tecloria::guide {
 
 enum class RemarkKind {
-    TooManySymbols,  // the phone keeps composer::kCapacity symbols: the tune is cut at `token`
+    TooManySymbols,  // the phone keeps composer::kCapacity symbols: the tune is cut at `token`,
+                     // and nothing after it is remarked on
     NoSharp,         // a sharp on e or b: the composer has none, the note sounds plain
     EmptyToken,      // the notation ignores it: two spaces in a row
     TooShort,        // ignored: one or two characters
@@ -29,9 +30,11 @@ struct Remark {
     bool operator==(const Remark&) const = default;
 };
 
+// What it takes to enter the part of the tune the phone keeps.
 struct KeyCounts {
-    std::size_t symbols = 0;  // notes and rests
-    std::size_t presses = 0;  // long presses included
+    std::size_t symbols = 0;  // notes and rests the phone keeps: at most composer::kCapacity
+    std::size_t leftOut = 0;  // notes and rests after them, which the phone does not keep
+    std::size_t presses = 0;  // of the symbols kept, long presses included
     std::size_t longPresses = 0;
     double seconds = 0;  // the time to enter them, at kSecondsPerPress and kSecondsPerLongPress
 };
@@ -55,8 +58,11 @@ std::string RemarkText(const Remark& remark, const GuideSteps& steps);
 // y silencios."
 std::string FinishedText(const GuideSteps& steps);
 
-// "48 notas y silencios, 112 pulsaciones (6 largas). Se tarda unos 51 s en introducirla, contando
-// 0,4 s por pulsación y 1 s por pulsación larga."
+// "48 notas y silencios, 112 pulsaciones (6 largas). Se tarda alrededor de 51 s en introducirla,
+// contando 0,4 s por pulsación y 1 s por pulsación larga." For a tune longer than the phone
+// keeps, the part it keeps and the rest: "50 de 618 notas y silencios, 112 pulsaciones (6
+// largas). Se tarda alrededor de 51 s en introducir las 50, contando ...; el resto, 568, no cabe
+// en el teléfono."
 std::string CountsText(const KeyCounts& counts);
 
 // The notes an ignored token is made of when it is notes run together ("8c18d1": 8c1 and 8d1),

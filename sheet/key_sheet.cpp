@@ -24,41 +24,54 @@ std::string KeysText(std::span<const guide::Press> presses) {
 std::string MemoryTextOf(const KeySheet& sheet, const guide::GuideSteps& steps,
                          const guide::MelodyCheck& check) {
     const std::string capacity = std::to_string(composer::kCapacity);
-    const std::string all = std::to_string(sheet.rows.size());
-    if (sheet.rows.empty()) return guide::RemarkText(check.remarks.front(), steps);
+    const std::string all = std::to_string(steps.size());
+    if (steps.empty()) return guide::RemarkText(check.remarks.front(), steps);
     if (!sheet.cut()) {
         return "El teléfono guarda la melodía entera: caben hasta " + capacity +
                " notas y silencios y tiene " + all + ".";
     }
-    const Row& first = sheet.rows[sheet.kept];
+    const std::string first = std::to_string(sheet.kept + 1);
+    const std::string token =
+        guide::TokenForText(steps.tokens()[steps.step(sheet.kept).token], kTokenLimit);
     std::string text = "La melodía tiene " + all + " notas y silencios y el teléfono guarda " +
-                       capacity + ": se corta en la " + std::to_string(first.number) + " («" +
-                       first.tokenText + "»). ";
+                       capacity + ": se corta en la " + first + " («" + token + "»). ";
     if (sheet.leftOut == 1) return text + "Queda fuera la última.";
-    return text + "Quedan fuera las " + std::to_string(sheet.leftOut) + " últimas, de la " +
-           std::to_string(first.number) + " a la " + all + ".";
+    return text + "Quedan fuera las " + std::to_string(sheet.leftOut) + " últimas, de la " + first +
+           " a la " + all + ".";
 }
 
 std::string CutTextOf(const KeySheet& sheet) {
     if (!sheet.cut()) return {};
+    const std::string end = "Aquí se acaba la memoria del teléfono (" +
+                            std::to_string(composer::kCapacity) + " notas y silencios). ";
+    if (!sheet.listsLeftOut()) {
+        return end +
+               (sheet.leftOut == 1
+                    ? "Queda fuera 1 nota o silencio más"
+                    : "Quedan fuera " + std::to_string(sheet.leftOut) + " notas y silencios más") +
+               ", que esta hoja no lista.";
+    }
     const std::string left =
         sheet.leftOut == 1 ? "1 nota o silencio queda fuera"
                            : std::to_string(sheet.leftOut) + " notas y silencios quedan fuera";
-    return "Aquí se acaba la memoria del teléfono (" + std::to_string(composer::kCapacity) +
-           " notas y silencios). Lo que sigue no se guarda: " + left + ".";
+    return end + "Lo que sigue no se guarda: " + left + ".";
 }
 
 }  // namespace
 
-KeySheet MakeKeySheet(const guide::GuideSteps& steps, int tempo, std::u32string_view name) {
+KeySheet MakeKeySheet(const guide::GuideSteps& steps, int tempo, std::u32string_view name,
+                      SheetRows rows) {
     KeySheet sheet;
     sheet.name = name.empty() ? std::string(kUnnamed) : composer::Excerpt(name, kNameLimit);
     sheet.tempo = tempo;
 
     const guide::MelodyCheck check = guide::CheckMelody(steps);
     sheet.counts = check.counts;
-    sheet.rows.reserve(steps.size());
-    for (std::size_t i = 0; i < steps.size(); ++i) {
+    sheet.kept = steps.keptSize();
+    sheet.leftOut = steps.size() - sheet.kept;
+    const std::size_t listed = rows == SheetRows::Whole ? steps.size() : sheet.kept;
+    sheet.rows.reserve(listed);
+    for (std::size_t i = 0; i < listed; ++i) {
         Row row;
         row.number = i + 1;
         row.token = steps.step(i).token;
@@ -66,11 +79,9 @@ KeySheet MakeKeySheet(const guide::GuideSteps& steps, int tempo, std::u32string_
         row.keys = KeysText(steps.pressesOf(i));
         row.rest = steps.symbol(i).rest;
         row.kept = steps.fits(i);
-        (row.rest ? sheet.rests : sheet.notes) += 1;
+        if (row.kept) (row.rest ? sheet.rests : sheet.notes) += 1;
         sheet.rows.push_back(std::move(row));
     }
-    sheet.kept = std::min(sheet.rows.size(), composer::kCapacity);
-    sheet.leftOut = sheet.rows.size() - sheet.kept;
 
     sheet.tempoText = "Tempo: " + std::to_string(tempo) + " ppm · " +
                       Count(sheet.notes, "nota", "notas") + " y " +
@@ -81,8 +92,9 @@ KeySheet MakeKeySheet(const guide::GuideSteps& steps, int tempo, std::u32string_
     return sheet;
 }
 
-KeySheet MakeKeySheet(conversion::ConversionResult result, int tempo, std::u32string_view name) {
-    return MakeKeySheet(guide::GuideSteps(std::move(result)), tempo, name);
+KeySheet MakeKeySheet(conversion::ConversionResult result, int tempo, std::u32string_view name,
+                      SheetRows rows) {
+    return MakeKeySheet(guide::GuideSteps(std::move(result)), tempo, name, rows);
 }
 
 const std::vector<LegendEntry>& Legend() {
@@ -92,7 +104,7 @@ const std::vector<LegendEntry>& Legend() {
             entries.push_back({composer::ToUtf8(std::u32string_view(&key, 1)),
                                std::string(guide::KeyFunction(key))});
         }
-        entries.push_back({"(2)", "mantener apretado el botón un rato: la nota con puntillo"});
+        entries.push_back({"(2)", "mantener apretada la tecla un rato: la nota con puntillo"});
         return entries;
     }();
     return legend;

@@ -1,9 +1,11 @@
 #pragma once
 
 // The key sheet: a converted melody written out to be entered on the phone away from the screen.
-// A header (the tune's name, its tempo, its counts and the time to enter it), a legend of the keys,
-// and one numbered row per note or rest with its token and its keys, the rows the phone will not
-// keep marked as such. No user interface here: the window paints these texts onto pages.
+// A header (the tune's name, its tempo, its counts and the time to enter the part the phone keeps),
+// a legend of the keys, and one numbered row per note or rest with its token and its keys. A tune
+// longer than the phone keeps ends after the last row kept with a line saying how many are left
+// out; asked for the whole melody, the rows after that line follow, marked as not kept. No user
+// interface here: the window paints these texts onto pages.
 
 #include <composer/composer.h>
 #include <conversion/melody_conversion.h>
@@ -43,30 +45,38 @@ struct LegendEntry {
     bool operator==(const LegendEntry&) const = default;
 };
 
+// Which rows a sheet lists: the ones the phone keeps, or every note and rest of the tune.
+enum class SheetRows { Kept, Whole };
+
 struct KeySheet {
     std::string name;  // the tune's name (UTF-8, cut after kNameLimit), kUnnamed when it has none
     int tempo = composer::kDefaultTempo;
     std::size_t notes = 0;
     std::size_t rests = 0;
     guide::KeyCounts counts;  // the guide's counts: presses, long presses, the time to enter them
-    std::vector<Row> rows;
-    std::size_t kept = 0;     // the rows the phone keeps, at most composer::kCapacity
-    std::size_t leftOut = 0;  // the rows after them
+    std::vector<Row> rows;    // the kept ones, and with SheetRows::Whole those left out after them
+    std::size_t kept = 0;     // the notes and rests the phone keeps, at most composer::kCapacity
+    std::size_t leftOut = 0;  // the notes and rests after them, listed or not
 
-    // The header's lines and the cut's, in Spanish (UTF-8):
+    // The header's lines and the cut's, in Spanish (UTF-8); the notes, rests and presses counted
+    // are those the phone keeps:
     std::string tempoText;   // "Tempo: 125 ppm · 12 notas y 3 silencios"
     std::string countsText;  // the guide's counts: "15 notas y silencios, 40 pulsaciones ..."
     std::string memoryText;  // whether the phone keeps the whole tune, or where it is cut
     std::string cutText;     // the line after the last row the phone keeps; empty when it keeps all
 
     bool cut() const { return leftOut > 0; }
+    // Whether the rows the phone does not keep follow the cut's line.
+    bool listsLeftOut() const { return rows.size() > kept; }
 };
 
 // The sheet of a tune's steps at `tempo`, named `name` (the name an RTTTL text gave it; empty for
-// none).
-KeySheet MakeKeySheet(const guide::GuideSteps& steps, int tempo, std::u32string_view name);
+// none), listing the rows `rows` asks for.
+KeySheet MakeKeySheet(const guide::GuideSteps& steps, int tempo, std::u32string_view name,
+                      SheetRows rows = SheetRows::Kept);
 // The same from a conversion that succeeded.
-KeySheet MakeKeySheet(conversion::ConversionResult result, int tempo, std::u32string_view name);
+KeySheet MakeKeySheet(conversion::ConversionResult result, int tempo, std::u32string_view name,
+                      SheetRows rows = SheetRows::Kept);
 
 // The keys of the composer, each with what it does, the long press last.
 const std::vector<LegendEntry>& Legend();

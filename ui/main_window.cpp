@@ -21,6 +21,7 @@
 #include <ui/program_icon.h>
 #include <ui/text_box/box_marks.h>
 #include <ui/text_box/code_point_text.h>
+#include <ui/text_box/left_out_keys.h>
 #include <ui/text_box/text_box.h>
 #include <ui/text_box/token_list_model.h>
 #include <ui/text_box/token_places.h>
@@ -157,6 +158,7 @@ frmmain::frmmain(Launcher& launcher, QWidget* parent)
     createControls();
     melodyMarks_ = new BoxMarks(Text1);
     keyMarks_ = new BoxMarks(Text2);
+    leftOutKeys_ = new LeftOutKeys(Text2, keyMarks_);
     heard_ = new HeardTokenFollower(player_, Text1, melodyMarks_, this);
     guideLink_ = new GuideLink(this, Text1, melodyMarks_, Text2, keyMarks_);
     // "Sonido al avanzar": each entered note sounds on the player of "&Escuchar".
@@ -447,6 +449,7 @@ std::optional<conversion::ConversionResult> frmmain::Convert() {
                 tokens_->setTokens(result.tokens);  // a copy: the caller gets the whole result
                 Text2->rewrite(keys);
                 Text2->moveCursor(QTextCursor::Start);  // the keys are read from the first one
+                leftOutKeys_->show(result);
             }
         } catch (...) {
             result.failed = true;

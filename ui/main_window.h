@@ -23,6 +23,7 @@ namespace tecloria {
 class BoxMarks;
 class GuideLink;
 class HeardTokenFollower;
+class LeftOutKeys;
 class MelodyPlayer;
 class TextBox;
 class TokenListModel;
@@ -117,6 +118,7 @@ private:
     BoxMarks* melodyMarks_ = nullptr;  // on Text1
     BoxMarks* keyMarks_ = nullptr;     // on Text2
     HeardTokenFollower* heard_ = nullptr;
+    LeftOutKeys* leftOutKeys_ = nullptr;  // greys in Text2 the keys the phone does not take
     GuideLink* guideLink_ = nullptr;
 };
 

@@ -76,13 +76,28 @@ TEST(GuideSteps, EachPositionBelongsToTheStepOfItsPress) {
 }
 
 TEST(GuideSteps, StepsBeyondThePhonesMemoryAreNotKept) {
-    const GuideSteps steps = StepsOf(tecloria::testing::Repeat(U"8c1 ", composer::kCapacity + 1));
-    ASSERT_EQ(steps.size(), composer::kCapacity + 1);
+    // A long press in the 50th step and in the 51st: (1) for a dotted c after the first.
+    const GuideSteps steps =
+        StepsOf(tecloria::testing::Repeat(U"8c1 ", composer::kCapacity - 1) + U"8.c1 8.c1 8c1");
+    ASSERT_EQ(steps.size(), composer::kCapacity + 2);
+    EXPECT_EQ(steps.keptSize(), composer::kCapacity);
     EXPECT_TRUE(steps.fits(composer::kCapacity - 1));
-    EXPECT_EQ(DisplayText(steps, composer::kCapacity - 1), "8c1");
+    EXPECT_EQ(DisplayText(steps, composer::kCapacity - 1), "8.c1");
     EXPECT_FALSE(steps.fits(composer::kCapacity));
     EXPECT_EQ(DisplayText(steps, composer::kCapacity),
-              "Nada: la memoria ya está llena con 50 notas y silencios");
+              "Nada (la memoria ya está llena con 50 notas y silencios)");
+    // The kept presses end with the 50th step's; the titles count the steps the phone keeps.
+    const Step& fiftieth = steps.step(composer::kCapacity - 1);
+    EXPECT_EQ(steps.keptPressCount(), fiftieth.firstPress + fiftieth.pressCount);
+    EXPECT_LT(steps.keptPressCount(), steps.pressCount());
+    EXPECT_EQ(steps.keptLongPressCount(), 1u);
+    EXPECT_EQ(steps.longPressCount(), 2u);
+    EXPECT_EQ(StepTitle(steps, 0), "Nota 1 de 50: 8c1");
+    EXPECT_EQ(StepTitle(steps, composer::kCapacity - 1), "Nota 50 de 50: 8.c1");
+
+    const GuideSteps fits = StepsOf(U"8c1 4-");
+    EXPECT_EQ(fits.keptSize(), 2u);
+    EXPECT_EQ(fits.keptPressCount(), fits.pressCount());
 }
 
 TEST(GuideSteps, AMelodyWithoutNotesHasNoSteps) {
@@ -96,12 +111,12 @@ TEST(GuideSteps, AMelodyWithoutNotesHasNoSteps) {
 TEST(KeyWords, EachKeySaysWhatItDoes) {
     const std::pair<Press, const char*> cases[] = {
         {{U'1', false}, "1 (do)"},
-        {{U'2', true}, "mantener 2 (re con puntillo)"},
+        {{U'2', true}, "mantener pulsada la 2 (re con puntillo)"},
         {{U'3', false}, "3 (mi)"},
         {{U'4', false}, "4 (fa)"},
         {{U'5', false}, "5 (sol)"},
         {{U'6', false}, "6 (la)"},
-        {{U'7', true}, "mantener 7 (si con puntillo)"},
+        {{U'7', true}, "mantener pulsada la 7 (si con puntillo)"},
         {{U'8', false}, "8 (más corta)"},
         {{U'9', false}, "9 (más larga)"},
         {{U'0', false}, "0 (silencio)"},

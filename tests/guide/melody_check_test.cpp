@@ -62,11 +62,10 @@ TEST(CheckMelody, ATuneOfFiftySymbolsFitsAndTheFiftyFirstIsWhereItIsCut) {
 
     const GuideSteps fiftyOne = StepsOf(fifty + U"16#f2 \r\n 8#e1");
     const MelodyCheck check = CheckMelody(fiftyOne);
-    // The cut comes first: token 51 ("16#f2", the 51st symbol) is where it happens.
+    // The cut comes first: token 51 ("16#f2", the 51st symbol) is where it happens. What comes
+    // after it is not kept, and nothing more is said of it.
     const std::vector<Remark> expected = {{RemarkKind::TooManySymbols, 51, 50},
-                                          {RemarkKind::TooShort, 0, 0},
-                                          {RemarkKind::EmptyToken, 52, 51},
-                                          {RemarkKind::NoSharp, 53, 51}};
+                                          {RemarkKind::TooShort, 0, 0}};
     EXPECT_EQ(check.remarks, expected);
     EXPECT_EQ(RemarkText(check.remarks.front(), fiftyOne),
               "Se cortará en «16#f2» (nota 51): la melodía tiene 52 notas y silencios y el "
@@ -134,37 +133,56 @@ TEST(JoinedNotesOf, SplitsNotesRunTogether) {
 
 TEST(Counts, PressesLongPressesAndTheTimeToEnterThem) {
     struct CountCase {
-        const char32_t* melody;
-        std::size_t symbols, presses, longPresses;
+        std::u32string melody;
+        std::size_t symbols, leftOut, presses, longPresses;
         double seconds;
         const char* text;
     };
     const CountCase cases[] = {
-        {U"4c1", 1, 1, 0, 0.4,
-         "1 nota o silencio, 1 pulsación. Se tarda unos 0 s en introducirla, contando 0,4 s "
+        {U"4c1", 1, 0, 1, 0, 0.4,
+         "1 nota o silencio, 1 pulsación. Se tarda menos de 1 s en introducirla, contando 0,4 s "
          "por pulsación y 1 s por pulsación larga."},
         // (4) 8 8 * #, 0 9 9: eight presses, one of them long
-        {U"16.#f2 4-", 2, 8, 1, 7 * 0.4 + 1.0,
-         "2 notas y silencios, 8 pulsaciones (1 larga). Se tarda unos 4 s en introducirla, "
-         "contando 0,4 s por pulsación y 1 s por pulsación larga."},
-        {U"", 0, 0, 0, 0,
-         "0 notas y silencios, 0 pulsaciones. Se tarda unos 0 s en introducirla, contando 0,4 s "
-         "por pulsación y 1 s por pulsación larga."},
+        {U"16.#f2 4-", 2, 0, 8, 1, 7 * 0.4 + 1.0,
+         "2 notas y silencios, 8 pulsaciones (1 larga). Se tarda alrededor de 4 s en "
+         "introducirla, contando 0,4 s por pulsación y 1 s por pulsación larga."},
+        {U"", 0, 0, 0, 0, 0, "0 notas y silencios, 0 pulsaciones."},
+        // Past the 50th symbol nothing is counted or timed: one 0 for each rest kept, the 8 of
+        // the rests after them left out.
+        {Repeat(U"4- ", 50) + U"8- 16-", 50, 2, 50, 0, 50 * 0.4,
+         "50 de 52 notas y silencios, 50 pulsaciones. Se tarda alrededor de 20 s en introducir "
+         "las 50, contando 0,4 s por pulsación y 1 s por pulsación larga; el resto, 2, no cabe "
+         "en el teléfono."},
     };
     for (const CountCase& c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(std::u32string(c.melody)));
+        SCOPED_TRACE(::testing::PrintToString(c.melody));
         const KeyCounts counts = CheckMelody(StepsOf(c.melody)).counts;
         EXPECT_EQ(counts.symbols, c.symbols);
+        EXPECT_EQ(counts.leftOut, c.leftOut);
         EXPECT_EQ(counts.presses, c.presses);
         EXPECT_EQ(counts.longPresses, c.longPresses);
         EXPECT_DOUBLE_EQ(counts.seconds, c.seconds);
         EXPECT_EQ(CountsText(counts), c.text);
     }
-    // 150 notes with long presses: (1) 8 then (1) ... - long minutes and seconds.
-    KeyCounts many{150, 300, 150, 150 * 1.0 + 150 * 0.4};
-    EXPECT_EQ(CountsText(many),
-              "150 notas y silencios, 300 pulsaciones (150 largas). Se tarda unos 3 min 30 s en "
-              "introducirla, contando 0,4 s por pulsación y 1 s por pulsación larga.");
+    const std::pair<KeyCounts, const char*> texts[] = {
+        // 150 notes with long presses: (1) 8 then (1) ... - long minutes and seconds.
+        {{150, 0, 300, 150, 150 * 1.0 + 150 * 0.4},
+         "150 notas y silencios, 300 pulsaciones (150 largas). Se tarda alrededor de 3 min 30 s "
+         "en introducirla, contando 0,4 s por pulsación y 1 s por pulsación larga."},
+        // A long tune imported: the fifty the phone keeps, and the rest in a word.
+        {{50, 568, 274, 4, 270 * 0.4 + 4 * 1.0},
+         "50 de 618 notas y silencios, 274 pulsaciones (4 largas). Se tarda alrededor de 1 min "
+         "52 s en introducir las 50, contando 0,4 s por pulsación y 1 s por pulsación larga; el "
+         "resto, 568, no cabe en el teléfono."},
+        {{50, 1, 50, 0, 20},
+         "50 de 51 notas y silencios, 50 pulsaciones. Se tarda alrededor de 20 s en introducir "
+         "las 50, contando 0,4 s por pulsación y 1 s por pulsación larga; la última no cabe en "
+         "el teléfono."},
+        {{1, 0, 1, 0, 60},
+         "1 nota o silencio, 1 pulsación. Se tarda alrededor de 1 min en "
+         "introducirla, contando 0,4 s por pulsación y 1 s por pulsación larga."},
+    };
+    for (const auto& [counts, text] : texts) EXPECT_EQ(CountsText(counts), text);
 }
 
 }  // namespace

@@ -21,10 +21,11 @@ namespace {
 
 using tecloria::testing::Repeat;
 
-KeySheet SheetOf(std::u32string_view melody, int tempo = 125, std::u32string_view name = U"") {
+KeySheet SheetOf(std::u32string_view melody, int tempo = 125, std::u32string_view name = U"",
+                 SheetRows rows = SheetRows::Kept) {
     conversion::ConversionResult result = conversion::ConvertMelody(melody);
     EXPECT_FALSE(result.failed);
-    return MakeKeySheet(std::move(result), tempo, name);
+    return MakeKeySheet(std::move(result), tempo, name, rows);
 }
 
 TEST(KeySheet, OneRowPerNoteOrRestWithItsTokenAndItsKeysAsOnScreen) {
@@ -49,7 +50,7 @@ TEST(KeySheet, OneRowPerNoteOrRestWithItsTokenAndItsKeysAsOnScreen) {
     EXPECT_DOUBLE_EQ(sheet.counts.seconds, 10.8);
     EXPECT_EQ(sheet.tempoText, "Tempo: 125 ppm · 4 notas y 2 silencios");
     EXPECT_EQ(sheet.countsText,
-              "6 notas y silencios, 24 pulsaciones (2 largas). Se tarda unos 11 s en "
+              "6 notas y silencios, 24 pulsaciones (2 largas). Se tarda alrededor de 11 s en "
               "introducirla, contando 0,4 s por pulsación y 1 s por pulsación larga.");
     EXPECT_EQ(sheet.memoryText,
               "El teléfono guarda la melodía entera: caben hasta 50 notas y silencios y tiene 6.");
@@ -60,21 +61,27 @@ struct CutCase {
     std::size_t symbols;
     std::size_t leftOut;
     const char* memory;
-    const char* cut;
+    const char* cut;       // the sheet of the rows kept
+    const char* wholeCut;  // the sheet of the whole melody
 };
 
 TEST(KeySheet, ThePhoneKeepsTheFirstFiftyAndTheSheetSaysWhereTheRestIsLeftOut) {
     const CutCase cases[] = {
         {50, 0,
-         "El teléfono guarda la melodía entera: caben hasta 50 notas y silencios y tiene 50.", ""},
+         "El teléfono guarda la melodía entera: caben hasta 50 notas y silencios y tiene 50.", "",
+         ""},
         {51, 1,
          "La melodía tiene 51 notas y silencios y el teléfono guarda 50: se corta en la 51 "
          "(«16-»). Queda fuera la última.",
+         "Aquí se acaba la memoria del teléfono (50 notas y silencios). Queda fuera 1 nota o "
+         "silencio más, que esta hoja no lista.",
          "Aquí se acaba la memoria del teléfono (50 notas y silencios). Lo que sigue no se "
          "guarda: 1 nota o silencio queda fuera."},
         {62, 12,
          "La melodía tiene 62 notas y silencios y el teléfono guarda 50: se corta en la 51 "
          "(«16-»). Quedan fuera las 12 últimas, de la 51 a la 62.",
+         "Aquí se acaba la memoria del teléfono (50 notas y silencios). Quedan fuera 12 notas y "
+         "silencios más, que esta hoja no lista.",
          "Aquí se acaba la memoria del teléfono (50 notas y silencios). Lo que sigue no se "
          "guarda: 12 notas y silencios quedan fuera."},
     };
@@ -84,17 +91,30 @@ TEST(KeySheet, ThePhoneKeepsTheFirstFiftyAndTheSheetSaysWhereTheRestIsLeftOut) {
         std::u32string melody = U"c " + Repeat(U"8c1 4.d2 ", 25);
         for (std::size_t i = 50; i < c.symbols; ++i) melody += i == 50 ? U"16- " : U"8e3 ";
         const KeySheet sheet = SheetOf(melody);
-        ASSERT_EQ(sheet.rows.size(), c.symbols);
-        EXPECT_EQ(sheet.kept, 50u);
-        EXPECT_EQ(sheet.leftOut, c.leftOut);
-        EXPECT_TRUE(sheet.rows[49].kept);
-        EXPECT_EQ(sheet.rows[49].number, 50u);
-        EXPECT_EQ(sheet.rows[49].token, 50u);
-        for (std::size_t i = 50; i < sheet.rows.size(); ++i) EXPECT_FALSE(sheet.rows[i].kept) << i;
-        EXPECT_EQ(sheet.memoryText, c.memory);
+        const KeySheet whole = SheetOf(melody, 125, U"", SheetRows::Whole);
+        // The sheet ends with the 50th row; asked for, the rows left out follow it.
+        ASSERT_EQ(sheet.rows.size(), 50u);
+        ASSERT_EQ(whole.rows.size(), c.symbols);
+        EXPECT_EQ(sheet.listsLeftOut(), false);
+        EXPECT_EQ(whole.listsLeftOut(), c.leftOut > 0);
+        for (const KeySheet* s : {&sheet, &whole}) {
+            EXPECT_EQ(s->kept, 50u);
+            EXPECT_EQ(s->leftOut, c.leftOut);
+            EXPECT_EQ(s->cut(), c.leftOut > 0);
+            EXPECT_TRUE(s->rows[49].kept);
+            EXPECT_EQ(s->rows[49].number, 50u);
+            EXPECT_EQ(s->rows[49].token, 50u);
+            EXPECT_EQ(s->memoryText, c.memory);
+            // The header counts the fifty kept, whatever the rows listed: not the rest 51st.
+            EXPECT_EQ(s->counts.symbols, 50u);
+            EXPECT_EQ(s->counts.leftOut, c.leftOut);
+            EXPECT_EQ(s->tempoText, "Tempo: 125 ppm · 50 notas y 0 silencios");
+        }
+        EXPECT_EQ(sheet.rows, std::vector<Row>(whole.rows.begin(), whole.rows.begin() + 50));
+        for (std::size_t i = 50; i < whole.rows.size(); ++i) EXPECT_FALSE(whole.rows[i].kept) << i;
         EXPECT_EQ(sheet.cutText, c.cut);
-        // The guide counts what the whole tune takes to enter, the part left out included.
-        EXPECT_EQ(sheet.counts.symbols, c.symbols);
+        EXPECT_EQ(whole.cutText, c.wholeCut);
+        EXPECT_EQ(sheet.countsText, whole.countsText);
     }
 }
 
@@ -144,7 +164,7 @@ TEST(Legend, EveryKeyOfTheComposerInKeypadOrderThenTheLongPress) {
         {"9", "más larga"},
         {"*", "octava"},
         {"#", "sostenido"},
-        {"(2)", "mantener apretado el botón un rato: la nota con puntillo"},
+        {"(2)", "mantener apretada la tecla un rato: la nota con puntillo"},
     };
     EXPECT_EQ(Legend(), expected);
 }

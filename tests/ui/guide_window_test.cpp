@@ -245,8 +245,9 @@ private slots:
         QCOMPARE(LabelText(guide, "lblDisplay"),
                  QStringLiteral("En la pantalla, al terminar el paso: 16.#d2"));
         QCOMPARE(Control<QLabel>(guide, "lblKeys")->accessibleName(),
-                 QStringLiteral("Teclas de este paso: mantener 2 (re con puntillo), 8 (más corta), "
-                                "* (octava), # (sostenido); ahora la tecla 2 de 4"));
+                 QStringLiteral(
+                     "Teclas de este paso: mantener pulsada la 2 (re con puntillo), 8 (más corta), "
+                     "* (octava), # (sostenido); ahora la tecla 2 de 4"));
         guide.setPosition(4);
         QCOMPARE(keypad->accessibleName(),
                  QStringLiteral("Teclado: mantenga pulsada la 2 (re con puntillo)"));
@@ -260,7 +261,7 @@ private slots:
     void choosingARemarkShowsItsStep() {
         frmGuide& guide = openGuide(QStringLiteral("8c1 8#e2 c 4d1"));
         QCOMPARE(LabelText(guide, "lblCounts"),
-                 QStringLiteral("3 notas y silencios, 9 pulsaciones. Se tarda unos 4 s en "
+                 QStringLiteral("3 notas y silencios, 9 pulsaciones. Se tarda alrededor de 4 s en "
                                 "introducirla, contando 0,4 s por pulsación y 1 s por pulsación "
                                 "larga."));
         QCOMPARE(LabelText(guide, "lblRemarks"),
@@ -314,15 +315,46 @@ private slots:
                                 .arg(line)));
     }
 
-    // A tune longer than the phone holds ends saying how much of it was entered.
-    void theEndOfALongTuneSaysWhatWasEntered() {
+    // A tune longer than the phone holds: the guide counts, times and steps through the fifty it
+    // keeps, and ends after the 50th step saying how much of it was entered.
+    void aLongTuneIsGuidedAsFarAsThePhoneKeepsIt() {
+        // 1 8 for the first note, then one key for each note or rest.
         QStringList tokens;
         for (int i = 0; i < 63; ++i) tokens << (i % 2 == 0 ? QStringLiteral("8c1") : "8-");
+        tokens << QStringLiteral("8#e1");  // no remark on what the phone does not keep
         frmGuide& guide = openGuide(tokens.join(QLatin1Char(' ')));
-        QTest::keyClick(Control<GuideKeypad>(guide, "picKeypad"), Qt::Key_End);
+        const guide::GuideSteps& steps = guide.steps();
+        QCOMPARE(LabelText(guide, "lblCounts"),
+                 QStringLiteral("50 de 64 notas y silencios, 51 pulsaciones. Se tarda alrededor "
+                                "de 20 s en introducir las 50, contando 0,4 s por pulsación y 1 s "
+                                "por pulsación larga; el resto, 14, no cabe en el teléfono."));
+        QCOMPARE(Control<QListView>(guide, "lstRemarks")->model()->rowCount(), 1);
+        auto* bar = Control<QProgressBar>(guide, "prgTune");
+        QCOMPARE(bar->maximum(), static_cast<int>(steps.keptPressCount()));
+        QCOMPARE(bar->text(), QStringLiteral("0 de 51 pulsaciones"));
+        QCOMPARE(LabelText(guide, "lblStep"), QStringLiteral("Nota 1 de 50: 8c1"));
+
+        auto* keypad = Control<GuideKeypad>(guide, "picKeypad");
+        QTest::keyClick(keypad, Qt::Key_End);
+        QCOMPARE(guide.position(), steps.keptPressCount());
+        QCOMPARE(guide.currentStep(), 49u);
+        QCOMPARE(LabelText(guide, "lblStep"), QStringLiteral("Silencio 50 de 50: 8-"));
         QCOMPARE(LabelText(guide, "lblPress"),
-                 QStringLiteral("Listo: se han introducido las 50 primeras de 63 notas y "
+                 QStringLiteral("Listo: se han introducido las 50 primeras de 64 notas y "
                                 "silencios."));
+        QVERIFY(!Control<QPushButton>(guide, "cmdNext")->isEnabled());
+        QTest::keyClick(keypad, Qt::Key_Right);
+        QCOMPARE(guide.position(), steps.keptPressCount());
+        // Stepping back from the end goes to the 50th step's last key; never to the 51st.
+        QTest::keyClick(keypad, Qt::Key_Left);
+        QCOMPARE(guide.currentStep(), 49u);
+        QVERIFY(LabelText(guide, "lblPress").startsWith(QStringLiteral("Ahora: pulse la")));
+        // The remark on the cut shows where the phone stops.
+        guide.first();
+        auto* remarks = Control<QListView>(guide, "lstRemarks");
+        remarks->setCurrentIndex(remarks->model()->index(0, 0));
+        QCOMPARE(guide.position(), steps.keptPressCount());
+        QVERIFY(!LabelText(guide, "lblDisplay").contains(QStringLiteral("Nada")));
     }
 
     void theCommandAgainRefreshesTheGuide() {

@@ -28,12 +28,17 @@ using namespace tecloria::testing;
 namespace {
 
 sheet::KeySheet SheetOf(const conversion::ConversionResult& result,
-                        const char32_t* name = U"Cumple") {
-    return sheet::MakeKeySheet(result, 125, name);
+                        const char32_t* name = U"Cumple",
+                        sheet::SheetRows rows = sheet::SheetRows::Kept) {
+    return sheet::MakeKeySheet(result, 125, name, rows);
+}
+
+sheet::KeySheet WholeSheetOf(const conversion::ConversionResult& result) {
+    return SheetOf(result, U"Cumple", sheet::SheetRows::Whole);
 }
 
 // The sheet's rows against the PDF's: the same rows in order, and together every key of the
-// conversion in order.
+// conversion in order, up to the last row's.
 void CompareRows(const QList<RowText>& shown, const sheet::KeySheet& sheet,
                  const conversion::ConversionResult& result) {
     QCOMPARE(shown.size(), static_cast<qsizetype>(sheet.rows.size()));
@@ -46,7 +51,9 @@ void CompareRows(const QList<RowText>& shown, const sheet::KeySheet& sheet,
         QCOMPARE(shown[i].leftOut, !row.kept);
         for (const QString& key : shown[i].keys.split(QLatin1Char(' '))) keys += key + u' ';
     }
-    QCOMPARE(keys, QString::fromStdU32String(result.keys));
+    const std::size_t end =
+        sheet.rows.empty() ? result.keys.size() : result.tokenKeys[sheet.rows.back().token].end;
+    QCOMPARE(keys, QString::fromStdU32String(result.keys.substr(0, end)));
 }
 
 // The file the sheet becomes as "E&xportar..." writes it.
@@ -101,12 +108,55 @@ private slots:
         QCOMPARE(PdfInfo(path, QStringLiteral("Creator")), QStringLiteral("Tecloria"));
     }
 
-    // The line after the 50th row says how many are left out; the rows after it say they are not
-    // kept, the ones before it have their box to tick.
+    // Of a tune longer than the phone keeps, the sheet ends with the 50th row and a line saying
+    // how many are left out: the sheet of a long tune is no longer than that of a short one.
+    void aLongTunesSheetEndsAtTheMemorysEnd_data() {
+        QTest::addColumn<int>("symbols");
+        QTest::addColumn<QString>("leftOut");
+        QTest::addRow("51") << 51 << QStringLiteral("Queda fuera 1 nota o silencio más");
+        QTest::addRow("618") << 618 << QStringLiteral("Quedan fuera 568 notas y silencios más");
+    }
+
+    void aLongTunesSheetEndsAtTheMemorysEnd() {
+        QFETCH(int, symbols);
+        QFETCH(QString, leftOut);
+        QTemporaryDir folder;
+        const conversion::ConversionResult result = Converted(MelodyOf(symbols));
+        const sheet::KeySheet sheet = SheetOf(result);
+        const QStringList pages = PdfPages(SavedSheet(folder, sheet));
+        const QList<RowText> rows = RowsOf(pages);
+        QCOMPARE(rows.size(), 50);
+        CompareRows(rows, sheet, result);
+        for (const RowText& row : rows) QVERIFY(!row.leftOut);
+        QCOMPARE(pages.size(), PdfPages(SavedSheet(folder, SheetOf(Converted(MelodyOf(50))),
+                                                   QStringLiteral("cincuenta.pdf")))
+                                   .size());
+
+        // The cut's line comes once, on the last page, after the last row.
+        const QString cutStart = QStringLiteral("Aquí se acaba la memoria del teléfono");
+        int cuts = 0;
+        for (const QString& page : pages) cuts += static_cast<int>(page.count(cutStart));
+        QCOMPARE(cuts, 1);
+        QCOMPARE(rows.back().page, pages.size() - 1);
+        const QStringList lines = pages.back().split(QLatin1Char('\n'));
+        int cutLine = -1;
+        for (int l = 0; l < lines.size(); ++l) {
+            if (lines[l].contains(cutStart)) cutLine = l;
+        }
+        QVERIFY(cutLine > rows.back().line);
+        QVERIFY(Flat(pages.back()).contains(Flat(QString::fromStdString(sheet.cutText))));
+        QVERIFY(Flat(pages.back()).contains(leftOut));
+        // The header counts the fifty kept.
+        QVERIFY(Flat(pages.front())
+                    .contains(QStringLiteral("50 de %1 notas y silencios").arg(symbols)));
+    }
+
+    // Asked for the whole melody, the line after the 50th row says how many are left out; the
+    // rows after it say they are not kept, the ones before it have their box to tick.
     void theMemoryEndsAfterTheFiftiethRow() {
         QTemporaryDir folder;
         const conversion::ConversionResult result = Converted(MelodyOf(62));
-        const sheet::KeySheet sheet = SheetOf(result);
+        const sheet::KeySheet sheet = WholeSheetOf(result);
         const QStringList pages = PdfPages(SavedSheet(folder, sheet));
         const QList<RowText> rows = RowsOf(pages);
         QCOMPARE(rows.size(), 62);
@@ -138,22 +188,29 @@ private slots:
     void rowsAreNeverSplitOverPages_data() {
         QTest::addColumn<QSizeF>("paperMm");
         QTest::addColumn<int>("symbols");
-        QTest::addRow("A4") << QSizeF(210, 297) << 140;
-        QTest::addRow("A5") << QSizeF(148, 210) << 62;
-        QTest::addRow("Letter") << QSizeF(215.9, 279.4) << 62;
+        QTest::addColumn<bool>("whole");
+        QTest::addRow("A4") << QSizeF(210, 297) << 140 << true;
+        QTest::addRow("A5") << QSizeF(148, 210) << 62 << true;
+        QTest::addRow("A5, the part kept") << QSizeF(148, 210) << 62 << false;
+        QTest::addRow("Letter") << QSizeF(215.9, 279.4) << 62 << true;
         // Heights 1.5 mm apart, past a row and the memory's band, move the page's end over the
-        // 50th row, the band and the 51st.
-        for (int step = 0; step < 14; ++step) {
-            QTest::addRow("180 x %.1f", 250 + 1.5 * step) << QSizeF(180, 250 + 1.5 * step) << 62;
+        // 50th row, the band and the 51st; on the sheet of the part kept, over the 50th row and
+        // the band that ends the sheet.
+        for (const bool whole : {true, false}) {
+            for (int step = 0; step < 14; ++step) {
+                QTest::addRow("180 x %.1f%s", 250 + 1.5 * step, whole ? "" : ", the part kept")
+                    << QSizeF(180, 250 + 1.5 * step) << 62 << whole;
+            }
         }
     }
 
     void rowsAreNeverSplitOverPages() {
         QFETCH(QSizeF, paperMm);
         QFETCH(int, symbols);
+        QFETCH(bool, whole);
         QTemporaryDir folder;
         const conversion::ConversionResult result = Converted(MelodyOf(symbols));
-        const KeySheetDocument document(SheetOf(result));
+        const KeySheetDocument document(whole ? WholeSheetOf(result) : SheetOf(result));
         const QString path = folder.filePath(QStringLiteral("hoja.pdf"));
         {
             QPdfWriter writer(path);
@@ -213,7 +270,7 @@ private slots:
     void printsThePagesAskedFor() {
         QTemporaryDir folder;
         const conversion::ConversionResult result = Converted(MelodyOf(140));
-        const KeySheetDocument document(SheetOf(result));
+        const KeySheetDocument document(WholeSheetOf(result));
         const QString whole = SavedSheet(folder, document.sheet());
         const QList<RowText> allRows = RowsOf(PdfPages(whole));
         const int count = PdfInfo(whole, QStringLiteral("Pages")).toInt();

@@ -568,6 +568,55 @@ private slots:
         QVERIFY(TextOf(window(), "Text2").endsWith(QStringLiteral("1 1 (4) 9 * # ")));
     }
 
+    // The phone takes 50 notes and rests: the keys after them enter nothing, and the key box greys
+    // them, from the first key of the 51st symbol to the end, until its text changes.
+    void keysThePhoneDoesNotTakeAreGreyed_data() {
+        QTest::addColumn<QString>("melody");
+        QTest::addColumn<QString>("greyed");  // the keys greyed, empty for none
+        const QString fifty = QStringLiteral("8c1 ").repeated(50);
+        QTest::newRow("fifty") << fifty << QString();
+        QTest::newRow("fifty and ignored tokens") << fifty + QStringLiteral("c 8c") << QString();
+        // An ignored token between the 50th and the 51st; a long press and a sharp in the rest.
+        QTest::newRow("fifty-two")
+            << fifty + QStringLiteral("xyzabc 4.#f2 8-") << QStringLiteral("(4) 9 * # 0 8");
+        QTest::newRow("a rest first") << QStringLiteral("16- ") + fifty << QStringLiteral("1");
+    }
+
+    void keysThePhoneDoesNotTakeAreGreyed() {
+        QFETCH(QString, melody);
+        QFETCH(QString, greyed);
+        const auto greyedKeys = [this] {
+            auto* box = Control<QPlainTextEdit>(window(), "Text2");
+            const QColor grey = box->palette().color(QPalette::Disabled, QPalette::Text);
+            QStringList marked;
+            for (const QTextEdit::ExtraSelection& mark : box->extraSelections()) {
+                if (mark.format.foreground().color() == grey) {
+                    marked << mark.cursor.selectedText().trimmed();
+                }
+            }
+            return marked;
+        };
+        SetText(window(), "Text1", melody);
+        convert();
+        QCOMPARE(greyedKeys(), greyed.isEmpty() ? QStringList() : QStringList{greyed});
+        // The grey ends at the end of the keys.
+        if (!greyed.isEmpty()) {
+            QVERIFY(TextOf(window(), "Text2").endsWith(greyed + QLatin1Char(' ')));
+        }
+        // Typed over, the keys are no longer the conversion's.
+        auto* box = Control<QPlainTextEdit>(window(), "Text2");
+        box->setFocus();
+        box->moveCursor(QTextCursor::End);
+        QTest::keyClicks(box, QStringLiteral("1"));
+        QVERIFY(greyedKeys().isEmpty());
+        // Converted again, the same keys are greyed again; a melody the phone keeps whole, none.
+        convert();
+        QCOMPARE(greyedKeys(), greyed.isEmpty() ? QStringList() : QStringList{greyed});
+        SetText(window(), "Text1", QStringLiteral("8c1 4-"));
+        convert();
+        QVERIFY(greyedKeys().isEmpty());
+    }
+
     // ---- Demo melodies ----
 
     void demoMelody_data() {

@@ -14,6 +14,7 @@
 #include <ui/export/print_module.h>
 #include <ui/main_window.h>
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -29,6 +30,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -418,12 +420,68 @@ private slots:
             }
         }
         QVERIFY(Contents(path(names[0])).startsWith("%PDF-"));
-        QCOMPARE(RowsFromPdf(path(names[0])), 62);
+        QCOMPARE(RowsFromPdf(path(names[0])), 50);
         const QByteArray wav = Contents(path(names[1]));
         QCOMPARE(wav.left(4), QByteArray("RIFF"));
         QCOMPARE(Field(wav, 24, 4), 44100u);
         QCOMPARE(Contents(path(names[2])), RtttlText(result_, 125).toUtf8());
         QCOMPARE(Contents(path(names[3])), melodyText_.toUtf8());
+    }
+
+    // Of a tune longer than the phone keeps, the sheet ends at the memory's end, unless the user
+    // asks for the whole melody; the next export in the run starts with the choice last made.
+    // Of a tune the phone keeps whole there is nothing to choose.
+    void theWholeMelodyGoesOnTheSheetOnlyWhenAskedFor() {
+        struct Seen {
+            bool visible = false;
+            bool enabledForSheet = false;
+            bool enabledForSound = true;
+            bool checked = false;
+            QString text;
+        };
+        const auto exportSheet = [&](const QString& name, bool whole, Seen* seen) {
+            return exportWith(
+                [&](QDialog& dialog, int) {
+                    auto& files = static_cast<ExportDialog&>(dialog);
+                    auto* choice = dialog.findChild<QCheckBox*>(QStringLiteral("chkWholeMelody"));
+                    QVERIFY(choice != nullptr);
+                    seen->visible = choice->isVisibleTo(&dialog);
+                    seen->checked = choice->isChecked();
+                    seen->text = choice->text();
+                    files.setType(ExportType::Sound);
+                    seen->enabledForSound = choice->isEnabled();
+                    files.setType(ExportType::KeySheet);
+                    seen->enabledForSheet = choice->isEnabled();
+                    if (seen->visible) choice->setChecked(whole);
+                    SaveAs(dialog, path(name));
+                },
+                {});
+        };
+        Seen first;
+        QVERIFY(exportSheet(QStringLiteral("corta.pdf"), false, &first));
+        QVERIFY(first.visible);
+        QCOMPARE(first.text, QStringLiteral("&Toda la melodía en la hoja de teclas"));
+        QVERIFY(!first.checked);
+        QVERIFY(first.enabledForSheet);
+        QVERIFY(!first.enabledForSound);
+        QCOMPARE(RowsFromPdf(path(QStringLiteral("corta.pdf"))), 50);
+
+        Seen second;
+        QVERIFY(exportSheet(QStringLiteral("entera.pdf"), true, &second));
+        QVERIFY(!second.checked);
+        QCOMPARE(RowsFromPdf(path(QStringLiteral("entera.pdf"))), 62);
+        Seen third;
+        QVERIFY(exportSheet(QStringLiteral("otra.pdf"), false, &third));
+        QVERIFY(third.checked);
+        QCOMPARE(RowsFromPdf(path(QStringLiteral("otra.pdf"))), 50);
+
+        // A tune the phone keeps whole: no choice, the whole sheet.
+        result_ = Converted(MelodyOf(50));
+        const auto restore = qScopeGuard([this] { result_ = Converted(MelodyOf(62)); });
+        Seen fits;
+        QVERIFY(exportSheet(QStringLiteral("cabe.pdf"), true, &fits));
+        QVERIFY(!fits.visible);
+        QCOMPARE(RowsOfPdf(path(QStringLiteral("cabe.pdf"))), 50);
     }
 
     // The dialog's own question comes first; "No" leaves the file and the dialog open.
@@ -548,7 +606,7 @@ private slots:
             dialog.reject();
         });
         QVERIFY(!MelodyExporter::printSheet(nullptr, result_, 125, QStringLiteral("Cumple")));
-        QCOMPARE(pages, 3);
+        QCOMPARE(pages, 2);  // the fifty rows the phone keeps, of the tune's 62
         QCOMPARE(title, QStringLiteral("Imprimir hoja de teclas"));
     }
 
@@ -590,7 +648,7 @@ private slots:
         QCOMPARE(printers.size(), 1);
         QVERIFY(printers.front().contains(QStringLiteral("PDF")));
         QVERIFY(suggested.endsWith(QStringLiteral("/Cumple.pdf")));
-        QCOMPARE(RowsFromPdf(target), 62);
+        QCOMPARE(RowsFromPdf(target), 50);
     }
 
     // A print to a PDF file that cannot be written leaves the file that was there whole and says
@@ -637,6 +695,10 @@ private slots:
     }
 
 private:
+    static int RowsOfPdf(const QString& file) {
+        return static_cast<int>(RowsOf(PdfPages(file)).size());
+    }
+
     // The number of rows a PDF's text shows, or -1 when it lacks the line after the 50th.
     static int RowsFromPdf(const QString& file) {
         const QStringList pages = PdfPages(file);

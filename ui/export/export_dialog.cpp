@@ -1,6 +1,8 @@
 #include <ui/busy_pointer.h>
 #include <ui/export/export_dialog.h>
 
+#include <QCheckBox>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <array>
@@ -27,7 +29,7 @@ QString WithoutTypeSuffix(const QString& name) {
 
 }  // namespace
 
-ExportDialog::ExportDialog(QWidget* parent, const QString& baseName, Save save)
+ExportDialog::ExportDialog(QWidget* parent, const QString& baseName, Save save, bool cut)
     : QFileDialog(parent, QStringLiteral("Exportar")), save_(std::move(save)) {
     setObjectName(QStringLiteral("exportDialog"));
     setOption(QFileDialog::DontUseNativeDialog);
@@ -37,6 +39,18 @@ ExportDialog::ExportDialog(QWidget* parent, const QString& baseName, Save save)
     selectNameFilter(typeFilters().front());
     setDefaultSuffix(suffixOf(ExportType::KeySheet));
     selectFile(baseName + QLatin1Char('.') + suffixOf(ExportType::KeySheet));
+
+    chkWholeMelody = new QCheckBox(QStringLiteral("&Toda la melodía en la hoja de teclas"), this);
+    chkWholeMelody->setObjectName(QStringLiteral("chkWholeMelody"));
+    chkWholeMelody->setAccessibleName(QStringLiteral("Toda la melodía en la hoja de teclas"));
+    chkWholeMelody->setAccessibleDescription(
+        QStringLiteral("La hoja de teclas lista también las notas y silencios que el teléfono no "
+                       "guarda, tras la línea donde se acaba su memoria"));
+    chkWholeMelody->setVisible(cut);
+    // Qt's own dialog lays its controls out in a grid: the choice goes on a row of its own below.
+    if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
+        grid->addWidget(chkWholeMelody, grid->rowCount(), 0, 1, grid->columnCount());
+    }
     connect(this, &QFileDialog::filterSelected, this, [this](const QString& filter) {
         const auto index = typeFilters().indexOf(filter);
         if (index >= 0) followType(kTypes[static_cast<std::size_t>(index)]);
@@ -69,6 +83,16 @@ ExportType ExportDialog::type() const {
     return index >= 0 ? kTypes[static_cast<std::size_t>(index)] : ExportType::KeySheet;
 }
 
+sheet::SheetRows ExportDialog::sheetRows() const {
+    return chkWholeMelody->isVisibleTo(this) && chkWholeMelody->isChecked()
+               ? sheet::SheetRows::Whole
+               : sheet::SheetRows::Kept;
+}
+
+void ExportDialog::setSheetRows(sheet::SheetRows rows) {
+    chkWholeMelody->setChecked(rows == sheet::SheetRows::Whole);
+}
+
 void ExportDialog::setType(ExportType type) {
     selectNameFilter(typeFilters()[static_cast<qsizetype>(type)]);
     followType(type);
@@ -78,6 +102,7 @@ void ExportDialog::setType(ExportType type) {
 // extension takes this one's instead, as the user sees in the name box.
 void ExportDialog::followType(ExportType type) {
     setDefaultSuffix(suffixOf(type));
+    chkWholeMelody->setEnabled(type == ExportType::KeySheet);
     auto* nameBox = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     if (nameBox == nullptr) return;
     const QString name = nameBox->text();
@@ -94,7 +119,7 @@ void ExportDialog::done(int result) {
         {
             BusyPointer busy;
             try {
-                error = save_(path, type());
+                error = save_(path, type(), sheetRows());
             } catch (const std::exception&) {
                 error = SaveFailureText(path, QStringLiteral("no se pudo preparar su contenido."));
             }

@@ -151,14 +151,17 @@ KeySheetDocument::Layout KeySheetDocument::layOut(QPagedPaintDevice& device) con
     l.keysLeft = l.tokenLeft + kTokenMm * mm;
     l.tickLeft = l.width - kTickMm * mm;
 
-    // Whole rows on each page; the band of the memory's end stays with the first row after it.
+    // Whole rows on each page; the band of the memory's end stays with the first row after it, or
+    // when the sheet ends there, with the last row kept.
     const std::vector<sheet::Row>& rows = sheet_.rows;
     Page page;
     qreal y = l.firstTableTop + l.tableHead;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const qreal band = sheet_.cut() && i == sheet_.kept ? l.cutHeight : 0;
+        const qreal after =
+            sheet_.cut() && i + 1 == sheet_.kept && !sheet_.listsLeftOut() ? l.cutHeight : 0;
         // Every page holds a row at least, but for the first, which may be too full already.
-        if (y + band + l.row > l.rowsBottom && (i > page.first || l.pages.empty())) {
+        if (y + band + l.row + after > l.rowsBottom && (i > page.first || l.pages.empty())) {
             page.end = i;
             l.pages.push_back(page);
             page.first = i;
@@ -294,19 +297,20 @@ void KeySheetDocument::paintPage(QPainter& painter, const Layout& l, std::size_t
     const qreal boxLeft = l.tickLeft + (kTickMm * mm - box) / 2;
     const QString leftOut = QStringLiteral("no se guarda");
     const qreal leftOutWidth = noteMetrics.horizontalAdvance(leftOut);
+    // The end of the phone's memory: a thick line and what it means.
+    auto cutBand = [&] {
+        painter.setPen(pen(Qt::black, 0.9));
+        painter.drawLine(QPointF(0, y + 1 * mm), QPointF(l.width, y + 1 * mm));
+        painter.setPen(Qt::black);
+        wrapped(l.bold, y + 2.5 * mm, l.cutHeight - 3.5 * mm, sheet_.cutText);
+        painter.setPen(pen(Qt::black, 0.9));
+        painter.drawLine(QPointF(0, y + l.cutHeight - 0.5 * mm),
+                         QPointF(l.width, y + l.cutHeight - 0.5 * mm));
+        y += l.cutHeight;
+    };
     for (std::size_t i = page.first; i < page.end; ++i) {
         const sheet::Row& row = sheet_.rows[i];
-        if (sheet_.cut() && i == sheet_.kept) {
-            // The end of the phone's memory: a thick line and what it means.
-            painter.setPen(pen(Qt::black, 0.9));
-            painter.drawLine(QPointF(0, y + 1 * mm), QPointF(l.width, y + 1 * mm));
-            painter.setPen(Qt::black);
-            wrapped(l.bold, y + 2.5 * mm, l.cutHeight - 3.5 * mm, sheet_.cutText);
-            painter.setPen(pen(Qt::black, 0.9));
-            painter.drawLine(QPointF(0, y + l.cutHeight - 0.5 * mm),
-                             QPointF(l.width, y + l.cutHeight - 0.5 * mm));
-            y += l.cutHeight;
-        }
+        if (sheet_.cut() && i == sheet_.kept) cutBand();
         if (row.number % 2 == 0) painter.fillRect(QRectF(0, y, l.width, l.row), kShade);
         const QColor colour = row.kept ? QColor(Qt::black) : kDim;
         painter.setPen(colour);
@@ -334,6 +338,8 @@ void KeySheetDocument::paintPage(QPainter& painter, const Layout& l, std::size_t
         painter.setPen(pen(kLine, 0.15));
         painter.drawLine(QPointF(0, y), QPointF(l.width, y));
     }
+
+    if (sheet_.cut() && page.end == sheet_.kept && !sheet_.listsLeftOut()) cutBand();
 
     // The page's number.
     painter.setPen(Qt::black);

@@ -15,7 +15,8 @@ namespace tecloria {
 // alike: the first page opens with the tune's name, its counts and the key legend; every page has
 // the table's heading, its rows (number, token, keys, a box to tick) and its number, "Página 1 de
 // 3". A row is never split over two pages; a thick line after the last row the phone keeps says
-// how many are left out, and the rows after it are marked as not kept. Black on white with grey
+// how many are left out, and ends the sheet, or when it lists the whole melody, the rows after it
+// follow marked as not kept. Black on white with grey
 // lines and shading, so that it reads printed in grey scale; the texts are text, so that they can
 // be selected and searched in a PDF.
 class KeySheetDocument {

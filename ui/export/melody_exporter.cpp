@@ -6,6 +6,7 @@
 #include <ui/export/melody_files.h>
 #include <ui/export/print_module.h>
 #include <ui/export/sheet_print_job.h>
+#include <ui/text_box/left_out_keys.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,6 +33,12 @@ std::optional<ExportType>& LastType() {
     return type;
 }
 
+// Whether the last key sheet written listed the whole melody.
+sheet::SheetRows& LastSheetRows() {
+    static sheet::SheetRows rows = sheet::SheetRows::Kept;
+    return rows;
+}
+
 QString StartFolder() {
     if (!LastFolder().isEmpty() && QFileInfo(LastFolder()).isDir()) return LastFolder();
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -40,8 +47,13 @@ QString StartFolder() {
 }
 
 sheet::KeySheet SheetOf(const conversion::ConversionResult& result, int tempo,
-                        const QString& tuneName) {
-    return sheet::MakeKeySheet(result, tempo, tuneName.toStdU32String());
+                        const QString& tuneName, sheet::SheetRows rows = sheet::SheetRows::Kept) {
+    return sheet::MakeKeySheet(result, tempo, tuneName.toStdU32String(), rows);
+}
+
+// Whether the tune has more notes and rests than the phone keeps.
+bool IsCut(const conversion::ConversionResult& result) {
+    return LeftOutKeysStart(result).has_value();
 }
 
 }  // namespace
@@ -64,10 +76,10 @@ bool MelodyExporter::exportMelody(QWidget* parent, const conversion::ConversionR
                                   const QString& melodyText, int tempo, const QString& tuneName,
                                   int sampleRate) {
     if (result.failed) return false;
-    auto save = [&](const QString& path, ExportType type) -> QString {
+    auto save = [&](const QString& path, ExportType type, sheet::SheetRows rows) -> QString {
         switch (type) {
             case ExportType::KeySheet:
-                return SaveKeySheet(path, KeySheetDocument(SheetOf(result, tempo, tuneName)));
+                return SaveKeySheet(path, KeySheetDocument(SheetOf(result, tempo, tuneName, rows)));
             case ExportType::Sound:
                 return SaveSound(path, PhoneSymbols(result), tempo, sampleRate);
             case ExportType::Rtttl:
@@ -77,12 +89,16 @@ bool MelodyExporter::exportMelody(QWidget* parent, const conversion::ConversionR
         }
         return {};
     };
-    ExportDialog dialog(parent, baseNameFor(tuneName), save);
+    ExportDialog dialog(parent, baseNameFor(tuneName), save, IsCut(result));
     dialog.setDirectory(StartFolder());
+    dialog.setSheetRows(LastSheetRows());
     if (LastType()) dialog.setType(*LastType());
     if (dialog.exec() != QDialog::Accepted || dialog.writtenFile().isEmpty()) return false;
     LastFolder() = QFileInfo(dialog.writtenFile()).absolutePath();
     LastType() = dialog.type();
+    if (dialog.type() == ExportType::KeySheet && IsCut(result)) {
+        LastSheetRows() = dialog.sheetRows();
+    }
     return true;
 }
 

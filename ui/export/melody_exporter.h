@@ -15,19 +15,21 @@ namespace tecloria {
 class MelodyExporter {
 public:
     // Opens the export dialog over `parent` and writes the file the user names, of the type chosen:
-    // the key sheet (PDF), what the phone will play (WAV at `sampleRate`, the first 50 symbols at
-    // `tempo`), the whole melody as RTTTL (as "Copiar como &tono RTTTL" gives it), or `melodyText`
-    // (the melody box's text). `tuneName` is the name an RTTTL text gave the tune, or empty.
-    // A failure to write is said in a message box over the dialog, which stays open. Returns
-    // whether a file was written; false at once for a failed conversion.
+    // the key sheet (PDF; of a tune longer than the phone keeps, the part it keeps, or the whole
+    // melody when the user asks for it in the dialog), what the phone will play (WAV at
+    // `sampleRate`, the first 50 symbols at `tempo`), the whole melody as RTTTL (as "Copiar como
+    // &tono RTTTL" gives it), or `melodyText` (the melody box's text). `tuneName` is the name an
+    // RTTTL text gave the tune, or empty. A failure to write is said in a message box over the
+    // dialog, which stays open. Returns whether a file was written; false at once for a failed
+    // conversion.
     static bool exportMelody(QWidget* parent, const conversion::ConversionResult& result,
                              const QString& melodyText, int tempo, const QString& tuneName,
                              int sampleRate);
 
-    // Shows the key sheet in Qt's print preview over `parent`, whose print button opens the print
-    // dialog (with or without printers, it offers printing to a PDF file). A PDF file is written
-    // as the export writes one, a failure said in a message box over the preview. Returns whether
-    // the sheet was printed; false at once for a failed conversion.
+    // Shows the key sheet of the part the phone keeps in Qt's print preview over `parent`, whose
+    // print button opens the print dialog (with or without printers, it offers printing to a PDF
+    // file). A PDF file is written as the export writes one, a failure said in a message box over
+    // the preview. Returns whether the sheet was printed; false at once for a failed conversion.
     static bool printSheet(QWidget* parent, const conversion::ConversionResult& result, int tempo,
                            const QString& tuneName);
 

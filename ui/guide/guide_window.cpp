@@ -130,8 +130,8 @@ void frmGuide::createControls() {
 
     prgTune = new QProgressBar(this);
     prgTune->setObjectName(QStringLiteral("prgTune"));
-    prgTune->setFormat(QStringLiteral("%v de %m teclas"));
-    prgTune->setAccessibleName(QStringLiteral("Teclas pulsadas de toda la melodía"));
+    prgTune->setFormat(QStringLiteral("%v de %m pulsaciones"));
+    prgTune->setAccessibleName(QStringLiteral("Pulsaciones hechas de lo que guarda el teléfono"));
 
     chkSound = new QCheckBox(QStringLiteral("Sonido al avanzar"), this);
     chkSound->setObjectName(QStringLiteral("chkSound"));
@@ -161,15 +161,21 @@ void frmGuide::createControls() {
     connect(cmdPrevious, &QPushButton::clicked, this, &frmGuide::previous);
     connect(cmdNext, &QPushButton::clicked, this, &frmGuide::next);
 
-    auto* middle = new QHBoxLayout;
-    middle->addWidget(picKeypad, 0, Qt::AlignTop);
-    middle->addWidget(fraStep, 1);
-
+    // The step, the bar and the buttons beside the keypad, as high as it: all that is needed
+    // while entering keys lies in one band, which a short screen still shows whole.
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(chkSound);
     buttons->addStretch();
     buttons->addWidget(cmdPrevious);
     buttons->addWidget(cmdNext);
+    auto* beside = new QVBoxLayout;
+    beside->addWidget(fraStep, 1);
+    beside->addWidget(prgTune);
+    beside->addWidget(chkSound);
+    beside->addLayout(buttons);
+
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(picKeypad, 0, Qt::AlignTop);
+    middle->addLayout(beside, 1);
 
     // Everything in one scrolling area: at a large font on a small screen the guide may be larger
     // than the screen, and then it scrolls rather than squeezing its texts.
@@ -180,8 +186,6 @@ void frmGuide::createControls() {
     layout->addWidget(lblRemarks);
     layout->addWidget(lstRemarks);
     layout->addLayout(middle, 1);
-    layout->addWidget(prgTune);
-    layout->addLayout(buttons);
 
     for (QLabel* label : {lblCounts, lblRemarks, lblStep, lblKeys, lblPress, lblDisplay}) {
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -226,15 +230,20 @@ void frmGuide::setMelody(conversion::ConversionResult result) {
                             : QStringLiteral("&Observaciones (%1); elija una para ver su paso:")
                                   .arg(check_.remarks.size()));
     lstRemarks->setVisible(!noRemarks);
-    // Room for up to three remarks of two lines each: as many as there are, the rest scroll.
+    // Room for up to three remarks of two lines each: as many as there are, the rest scroll. On a
+    // short screen the list gives up room down to one remark before the guide has to scroll.
     const int shownRemarks = static_cast<int>(std::min<std::size_t>(check_.remarks.size(), 3));
-    lstRemarks->setFixedHeight(QFontMetrics(lstRemarks->font()).lineSpacing() * 2 *
-                                   std::max(shownRemarks, 1) +
-                               2 * lstRemarks->frameWidth() + 6);
+    const auto listHeight = [this](int remarks) {
+        return QFontMetrics(lstRemarks->font()).lineSpacing() * 2 * remarks +
+               2 * lstRemarks->frameWidth() + 6;
+    };
+    lstRemarks->setMinimumHeight(listHeight(1));
+    lstRemarks->setMaximumHeight(listHeight(std::max(shownRemarks, 1)));
 
-    prgTune->setRange(0, static_cast<int>(std::max<std::size_t>(steps_.pressCount(), 1)));
-    prgTune->setFormat(steps_.pressCount() == 0 ? QStringLiteral("Ninguna tecla")
-                                                : QStringLiteral("%v de %m teclas"));
+    // The bar, as the steps, goes as far as the phone takes keys.
+    prgTune->setRange(0, static_cast<int>(std::max<std::size_t>(steps_.keptPressCount(), 1)));
+    prgTune->setFormat(steps_.keptPressCount() == 0 ? QStringLiteral("Ninguna pulsación")
+                                                    : QStringLiteral("%v de %m pulsaciones"));
     position_ = 0;
     showPosition();
 }
@@ -248,17 +257,21 @@ QSize frmGuide::sizeHint() const {
     return {width, all->totalHeightForWidth(width)};
 }
 
-std::size_t frmGuide::currentStep() const { return steps_.stepAt(position_); }
+std::size_t frmGuide::currentStep() const {
+    // At the end of a tune longer than the phone keeps, the next step's first press is where the
+    // guide stops: the step is still the last one kept.
+    return std::min(steps_.stepAt(position_), steps_.keptSize() - 1);
+}
 
 void frmGuide::setPosition(std::size_t position) {
-    position = std::min(position, steps_.pressCount());
+    position = std::min(position, steps_.keptPressCount());
     if (position == position_) return;
     position_ = position;
     showPosition();
 }
 
 void frmGuide::next() {
-    if (position_ >= steps_.pressCount()) return;
+    if (position_ >= steps_.keptPressCount()) return;
     const std::size_t step = currentStep();
     setPosition(position_ + 1);
     const guide::Step& entered = steps_.step(step);
@@ -273,8 +286,9 @@ void frmGuide::previous() {
 
 void frmGuide::first() { setPosition(0); }
 
-void frmGuide::last() { setPosition(steps_.pressCount()); }
+void frmGuide::last() { setPosition(steps_.keptPressCount()); }
 
+// A step the phone does not keep shows the end of the part it keeps.
 void frmGuide::showStep(std::size_t i) {
     if (i < steps_.size()) setPosition(steps_.step(i).firstPress);
 }
@@ -298,12 +312,12 @@ void frmGuide::setSoundAvailable(bool available) {
 bool frmGuide::soundOnStep() const { return soundAvailable_ && chkSound->isChecked(); }
 
 void frmGuide::showPosition() {
-    const bool done = position_ >= steps_.pressCount();
+    const bool done = position_ >= steps_.keptPressCount();
     cmdPrevious->setEnabled(position_ > 0);
     cmdNext->setEnabled(!done);
     prgTune->setValue(static_cast<int>(position_));
     prgTune->setAccessibleDescription(
-        QStringLiteral("%1 de %2 teclas pulsadas").arg(position_).arg(steps_.pressCount()));
+        QStringLiteral("%1 de %2 pulsaciones hechas").arg(position_).arg(steps_.keptPressCount()));
 
     if (steps_.empty()) {
         picKeypad->setCurrent(0, false);

@@ -23,7 +23,8 @@ class RemarkListModel;
 // "Guía de teclas": leads the user through a converted tune key by key, beside the main window
 // and not modal. At the top the melody check's counts and remarks (selecting a remark shows its
 // step), then the keypad with the key to press now, the current step with its keys and what the
-// phone shows once it is entered, a progress bar over the whole tune and the buttons.
+// phone shows once it is entered, a progress bar and the buttons. Of a tune longer than the phone
+// keeps, the guide counts, times and steps through the part it keeps, and ends after it.
 //
 // Keys: Right, Space or Enter the next key; Left or Backspace the previous; Home the first key,
 // End past the last (the whole tune entered); Escape closes the guide.
@@ -40,7 +41,8 @@ public:
     const guide::GuideSteps& steps() const { return steps_; }
     const guide::MelodyCheck& check() const { return check_; }
 
-    // How many of the tune's key presses are made: 0 to steps().pressCount().
+    // How many of the tune's key presses are made: 0 to steps().keptPressCount(), as far as the
+    // phone takes keys.
     std::size_t position() const { return position_; }
     void setPosition(std::size_t position);
     void next();

@@ -1,0 +1,40 @@
+#include <composer/composer.h>
+#include <ui/text_box/box_marks.h>
+#include <ui/text_box/left_out_keys.h>
+#include <ui/text_box/text_box.h>
+
+#include <QPalette>
+#include <QTextCharFormat>
+#include <QTextDocument>
+
+namespace tecloria {
+
+std::optional<std::size_t> LeftOutKeysStart(const conversion::ConversionResult& result) {
+    // Each token that gives keys enters one symbol; a token the notation ignores gives none.
+    std::size_t symbols = 0;
+    for (const conversion::KeySpan& span : result.tokenKeys) {
+        if (span.begin >= span.end) continue;
+        if (symbols == composer::kCapacity) return span.begin;
+        ++symbols;
+    }
+    return std::nullopt;
+}
+
+LeftOutKeys::LeftOutKeys(TextBox* keyBox, BoxMarks* marks)
+    : QObject(keyBox), box_(keyBox), marks_(marks) {
+    connect(box_->document(), &QTextDocument::contentsChanged, this,
+            [this] { marks_->clear(BoxMarks::Layer::LeftOut); });
+}
+
+void LeftOutKeys::show(const conversion::ConversionResult& result) {
+    marks_->clear(BoxMarks::Layer::LeftOut);
+    const std::optional<std::size_t> start = LeftOutKeysStart(result);
+    // The box holds the keys as they are, one character for each: their places are the box's.
+    const int end = box_->document()->characterCount() - 1;
+    if (!start || static_cast<qsizetype>(*start) >= end) return;
+    QTextCharFormat greyed;
+    greyed.setForeground(box_->palette().color(QPalette::Disabled, QPalette::Text));
+    marks_->markInPlace(BoxMarks::Layer::LeftOut, static_cast<int>(*start), end, greyed);
+}
+
+}  // namespace tecloria
