@@ -393,8 +393,9 @@ void frmImport::showMidiFile(ringtone::TuneFile tune, const QString& fileName) {
     txtPasted->replaceText(QString());
     fillingBox_ = false;
     txtPasted->setPlaceholderText(
-        QStringLiteral("Se lee el archivo MIDI «%1». Pegue o escriba aquí un texto para leerlo "
-                       "en su lugar.")
+        QStringLiteral(
+            "Se ha leído el archivo MIDI «%1». Pegue o escriba aquí un texto para leerlo "
+            "en su lugar.")
             .arg(fileName));
     midi_ = std::move(tune);
     midiName_ = fileName;
