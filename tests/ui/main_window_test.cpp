@@ -608,7 +608,7 @@ private slots:
         box->setFocus();
         box->moveCursor(QTextCursor::End);
         QTest::keyClicks(box, QStringLiteral("1"));
-        QVERIFY(greyedKeys().isEmpty());
+        QTRY_VERIFY(greyedKeys().isEmpty());
         // Converted again, the same keys are greyed again; a melody the phone keeps whole, none.
         convert();
         QCOMPARE(greyedKeys(), greyed.isEmpty() ? QStringList() : QStringList{greyed});

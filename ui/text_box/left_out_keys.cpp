@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <QTextCharFormat>
 #include <QTextDocument>
+#include <QTimer>
 
 namespace tecloria {
 
@@ -22,11 +23,22 @@ std::optional<std::size_t> LeftOutKeysStart(const conversion::ConversionResult& 
 
 LeftOutKeys::LeftOutKeys(TextBox* keyBox, BoxMarks* marks)
     : QObject(keyBox), box_(keyBox), marks_(marks) {
-    connect(box_->document(), &QTextDocument::contentsChanged, this,
-            [this] { marks_->clear(BoxMarks::Layer::LeftOut); });
+    // The grey goes just after the change, not while the document tells of it: a box emptied
+    // at once (TextBox::rewrite) tells in the middle of its clearing, when the marks' cursors
+    // must not go. Keys shown again before then keep their own grey.
+    connect(box_->document(), &QTextDocument::contentsChanged, this, [this] {
+        if (stale_) return;
+        stale_ = true;
+        QTimer::singleShot(0, this, [this] {
+            if (!stale_) return;
+            stale_ = false;
+            marks_->clear(BoxMarks::Layer::LeftOut);
+        });
+    });
 }
 
 void LeftOutKeys::show(const conversion::ConversionResult& result) {
+    stale_ = false;
     marks_->clear(BoxMarks::Layer::LeftOut);
     const std::optional<std::size_t> start = LeftOutKeysStart(result);
     // The box holds the keys as they are, one character for each: their places are the box's.

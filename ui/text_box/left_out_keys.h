@@ -25,6 +25,7 @@ public:
 private:
     TextBox* box_;
     BoxMarks* marks_;
+    bool stale_ = false;  // the text has changed since the keys were greyed
 };
 
 // Where the keys of the first symbol the phone does not keep begin in the conversion's keys;
