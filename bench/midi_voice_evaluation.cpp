@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
     std::size_t stripped = 0;
     std::size_t fewest = 0;
     std::size_t longer = 0;
+    std::size_t noTune = 0;
     double worst = 0;
     std::mt19937 shuffle(31);
     for (int a = 2; a < argc; ++a) {
@@ -130,6 +131,7 @@ int main(int argc, char** argv) {
         const MidiVoice truth{moved, channel};
         const bool foundBare = DefaultVoice(bare) == truth;
         stripped += foundBare;
+        noTune += ReadMidiMelody(bare, DefaultVoice(bare)).noTune;
         fewest += FewestChords(bare) == truth;
         if (!foundBare || !foundNamed) {
             const MidiVoice chosen = DefaultVoice(bare);
@@ -148,6 +150,7 @@ int main(int argc, char** argv) {
     std::printf("tune found, names as published:     %5.1f %%\n", share(named));
     std::printf("tune found, names taken away:       %5.1f %%\n", share(stripped));
     std::printf("the fewest chords, names taken away: %5.1f %%\n", share(fewest));
+    std::printf("said to have no tune:               %5.1f %%\n", share(noTune));
     std::printf("tune's length off by more than 1 %%: %5.1f %% of the files (worst %.1f %%)\n",
                 share(longer), 100 * worst);
     return 0;

@@ -29,4 +29,4 @@ fi
 cmake -S . -B build-eval -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTECLORIA_BUILD_UI=OFF \
   -DTECLORIA_BENCH=ON >/dev/null
 cmake --build build-eval --target tecloria_midi_voice_evaluation -j 2 >/dev/null
-xargs -d '\n' ./build-eval/bench/tecloria_midi_voice_evaluation MELODY < "$work/songs" | tail -n 5
+xargs -d '\n' ./build-eval/bench/tecloria_midi_voice_evaluation MELODY < "$work/songs" | tail -n 6

@@ -309,6 +309,9 @@ int ProgramOf(const MidiFile& file, const ProgramsByChannel& all, MidiVoice voic
 struct Measures {
     double meanKey = 0;        // weighted by how long each note sounds
     double soundingTicks = 0;  // with one note or more
+    // Semitones from one note to the next, the highest of those starting together taken: how far
+    // the line leaps, on average.
+    double meanLeap = 0;
     std::int64_t firstTick = 0;
     std::int64_t lastTick = 0;
 };
@@ -318,17 +321,40 @@ Measures Measure(const std::vector<MidiNote>& track, int channel, VoiceFacts& fa
     double weighted = 0;
     double weights = 0;
     double chordTicks = 0;
+    double leaps = 0;
+    std::size_t steps = 0;
+    std::optional<int> previousTop;
+    std::optional<MidiNote> onset;  // the highest note of those starting at the same tick so far
     facts.lowestKey = 127;
     facts.highestKey = 0;
-    // The ends of the notes sounding, the earliest on top: how many sound, from one start or end
-    // to the next.
-    std::priority_queue<std::int64_t, std::vector<std::int64_t>, std::greater<>> sounding;
+    // The notes sounding, the earliest end on top, and how many of each key: how many keys sound,
+    // from one start or end to the next. The same key struck twice at once (a doubled note, a
+    // unison of two parts) is one key, no chord.
+    using End = std::pair<std::int64_t, int>;
+    std::priority_queue<End, std::vector<End>, std::greater<>> sounding;
+    std::array<int, 128> ofKey{};
+    int keys = 0;
     std::int64_t previous = 0;
     const auto advance = [&](std::int64_t to) {
         const auto span = static_cast<double>(to - previous);
-        if (!sounding.empty()) m.soundingTicks += span;
-        if (sounding.size() >= 2) chordTicks += span;
+        if (keys >= 1) m.soundingTicks += span;
+        if (keys >= 2) chordTicks += span;
         previous = to;
+    };
+    const auto release = [&](std::int64_t upTo) {
+        while (!sounding.empty() && sounding.top().first <= upTo) {
+            advance(sounding.top().first);
+            if (--ofKey[static_cast<std::size_t>(sounding.top().second)] == 0) --keys;
+            sounding.pop();
+        }
+    };
+    const auto step = [&] {
+        if (!onset) return;
+        if (previousTop) {
+            leaps += std::abs(onset->key - *previousTop);
+            ++steps;
+        }
+        previousTop = onset->key;
     };
     for (const MidiNote& note : track) {
         if (note.channel != channel) continue;
@@ -343,19 +369,22 @@ Measures Measure(const std::vector<MidiNote>& track, int channel, VoiceFacts& fa
         weighted += note.key * length;
         weights += length;
         m.lastTick = std::max(m.lastTick, note.endTick);
-        while (!sounding.empty() && sounding.top() <= note.startTick) {
-            advance(sounding.top());
-            sounding.pop();
+        if (!onset || onset->startTick != note.startTick) {
+            step();
+            onset = note;
+        } else if (note.key > onset->key) {
+            onset = note;
         }
+        release(note.startTick);
         advance(note.startTick);
-        sounding.push(note.endTick);
+        sounding.push({note.endTick, note.key});
+        if (ofKey[static_cast<std::size_t>(note.key)]++ == 0) ++keys;
     }
-    while (!sounding.empty()) {
-        advance(sounding.top());
-        sounding.pop();
-    }
+    step();
+    release(std::numeric_limits<std::int64_t>::max());
     if (facts.notes == 0) return m;
     m.meanKey = weighted / weights;
+    m.meanLeap = steps > 0 ? leaps / static_cast<double>(steps) : 0;
     facts.chordShare = m.soundingTicks > 0 ? chordTicks / m.soundingTicks : 0;
     return m;
 }
@@ -364,15 +393,23 @@ std::string PercentText(double share) {
     return std::to_string(static_cast<int>(std::lround(share * 100))) + " %";
 }
 
-// How much a voice looks like the tune; higher is likelier.
+// How much a voice looks like the tune; higher is likelier. Weighed on pop songs whose tune is
+// known, their track names taken away (scripts/midi_voice_evaluation.sh), and kept to what a
+// tune is: a sung line is one note at a time, so chords weigh most; it moves by steps and small
+// leaps (two semitones on average, where a second melody line leaps three or four and an
+// accompaniment eight); it sounds through much of the song; it lies above the bass. Its height
+// above that counts for nothing: the second line of those songs lies above the tune more often
+// than not.
 double Score(const VoiceFacts& facts, const Measures& m, double fileTicks) {
     if (facts.notes == 0) return -std::numeric_limits<double>::infinity();
-    double score = 4 * (1 - facts.chordShare);
+    double score = 8 * (1 - facts.chordShare);
     if (fileTicks > 0) score += 2 * std::min(1.0, m.soundingTicks / fileTicks);
-    score += 1.5 * std::clamp((m.meanKey - 60) / 12, -2.0, 2.0);
+    score -= 0.5 * std::max(0.0, m.meanLeap - 2);
+    score += 1.5 * std::clamp((m.meanKey - 60) / 12, -2.0, 0.0);
     if (facts.notes < 16) score -= 0.25 * static_cast<double>(16 - facts.notes);
     const int range = facts.highestKey - facts.lowestKey;
     if (range > 36) score -= (range - 36) / 12.0;
+    // A track named for the tune is the tune in nearly every file that names its tracks.
     const std::string name = Lowered(facts.name);
     if (HoldsAnyOf(name, kTuneWords)) score += 3;
     if (HoldsAnyOf(name, kAccompanimentWords)) score -= 2;
@@ -382,9 +419,16 @@ double Score(const VoiceFacts& facts, const Measures& m, double fileTicks) {
     return score;
 }
 
+// Whether a voice could be a tune at all: one note at a time through most of it, above the bass.
+bool CouldBeATune(const VoiceFacts& facts, const Measures& m) {
+    const bool bass = (facts.program >= 32 && facts.program <= 39) || m.meanKey < 48;
+    return facts.notes > 0 && !facts.percussion && !bass && facts.chordShare < 0.5;
+}
+
 struct Judged {
     std::vector<VoiceFacts> facts;
     std::vector<double> scores;
+    bool anyTune = false;  // some voice could be a tune
 };
 
 Judged Judge(const MidiFile& file) {
@@ -420,6 +464,7 @@ Judged Judge(const MidiFile& file) {
         if (file.format == 2)
             span = static_cast<double>(measures[i].lastTick - measures[i].firstTick);
         judged.scores.push_back(Score(judged.facts[i], measures[i], span));
+        judged.anyTune = judged.anyTune || CouldBeATune(judged.facts[i], measures[i]);
     }
     return judged;
 }
@@ -435,6 +480,7 @@ public:
         remarks_.CountLeftOut(file_.remarksLeftOut);
         const std::vector<MidiNote> notes = NotesOf(file_, voice_);
         ReadName();
+        reading_.noTune = !Judge(file_).anyTune;
         const std::int64_t firstTick = notes.empty() ? 0 : notes.front().startTick;
         ReadTempo(firstTick, !notes.empty());
         if (notes.empty()) {

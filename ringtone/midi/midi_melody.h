@@ -53,7 +53,7 @@ struct VoiceFacts {
     int lowestKey = 0;
     int highestKey = 0;
     std::string range;  // "C4 a G5" (one note: "C4")
-    // Of the time the voice sounds, the share with two notes or more at once (0 to 1).
+    // Of the time the voice sounds, the share with two keys or more at once (0 to 1).
     double chordShare = 0;
     bool percussion = false;
     bool melody = false;  // the voice DefaultVoice chooses
@@ -65,9 +65,10 @@ std::vector<VoiceFacts> DescribeVoices(const MidiFile& file);
 // One line for the voice list: "Melodía (canal 1): Flauta, 120 notas, C5 a A6, sin acordes".
 std::string Describe(const VoiceFacts& facts);
 
-// The voice that carries the tune: one note at a time, through most of the song, above the
-// others; a track named for it (melodía, melody, lead, voz ...) counts for much, one named for
-// an accompaniment (bajo, bass, acordes, drums ...) or an instrument that accompanies (basses,
+// The voice that carries the tune, judged by what it plays: one note at a time (the same key
+// struck by two parts at once is no chord), in steps and small leaps, through most of the song,
+// above the bass; a track named for it (melodía, melody, lead, voz ...) counts for much, one named
+// for an accompaniment (bajo, bass, acordes, drums ...) or an instrument that accompanies (basses,
 // pads) against. Never the percussion channel: a file with nothing else gives its first track's
 // channel 1, a voice with no notes, as does a file with no notes at all.
 MidiVoice DefaultVoice(const MidiFile& file);

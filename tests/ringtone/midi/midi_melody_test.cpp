@@ -364,6 +364,65 @@ TEST(Voices, NamesAndInstrumentsWeighInTheChoice) {
     EXPECT_EQ(facts[1].program, 73);
 }
 
+// A second melody line: an octave and more above the tune, in leaps, through three bars of four.
+std::vector<BeatNote> SecondLine(int channel) {
+    std::vector<BeatNote> notes;
+    const int keys[] = {96, 103, 98, 105, 100, 107, 96, 101};
+    for (int i = 8; i < 32; ++i) notes.push_back({i * 0.5, 0.5, keys[i % 8], channel});
+    return notes;
+}
+// The tune played by two parts on the same keys.
+std::vector<BeatNote> Doubled(std::vector<BeatNote> notes) {
+    const std::size_t count = notes.size();
+    for (std::size_t i = 0; i < count; ++i) notes.push_back(notes[i]);
+    std::stable_sort(notes.begin(), notes.end(),
+                     [](const BeatNote& a, const BeatNote& b) { return a.start < b.start; });
+    return notes;
+}
+
+// Without track names, as most files come: the voice is judged by what it plays, in any order.
+TEST(Voices, TheTuneIsFoundWithoutNames) {
+    struct Case {
+        std::string_view what;
+        std::vector<std::vector<BeatNote>> tracks;  // the tune first
+    };
+    const Case cases[] = {
+        {"a second line above the tune and a piano", {Tune(0), SecondLine(1), Chords(2)}},
+        {"a tune doubled on the same keys is no chord", {Doubled(Tune(0)), SecondLine(1)}},
+        {"a bass line, chords and drums", {Tune(2), Bass(1), Chords(0), Drums()}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::size_t> order(c.tracks.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        do {
+            std::vector<Track> tracks;
+            for (const std::size_t t : order) tracks.push_back(TrackOfNotes(c.tracks[t], kTicks));
+            const MidiFile file = ReadMidiFile(MidiFileOf(1, kTicks, tracks));
+            const std::size_t tune =
+                static_cast<std::size_t>(std::find(order.begin(), order.end(), 0) - order.begin());
+            EXPECT_EQ(DefaultVoice(file).track, tune) << c.what;
+            EXPECT_FALSE(ReadMidiMelody(file, DefaultVoice(file)).noTune) << c.what;
+        } while (std::next_permutation(order.begin(), order.end()));
+    }
+    const MidiFile doubled =
+        ReadMidiFile(MidiFileOf(0, kTicks, {TrackOfNotes(Doubled(Tune(0)), kTicks)}));
+    EXPECT_DOUBLE_EQ(DescribeVoices(doubled).front().chordShare, 0);
+}
+
+// Chords, a bass line and drums: something is read, and the summary says it is no tune.
+TEST(Voices, AFileWithNoTuneSaysSo) {
+    const MidiFile file =
+        ReadMidiFile(MidiFileOf(1, kTicks,
+                                {TrackOfNotes(Chords(0), kTicks), TrackOfNotes(Bass(1), kTicks),
+                                 TrackOfNotes(Drums(), kTicks)}));
+    const Reading reading = ReadMidiMelody(file, DefaultVoice(file));
+    EXPECT_FALSE(reading.symbols.empty());
+    EXPECT_TRUE(reading.noTune);
+    EXPECT_TRUE(Summary(reading).ends_with("; ninguna voz parece una melodía")) << Summary(reading);
+    // So does any voice of it the user picks.
+    EXPECT_TRUE(ReadMidiMelody(file, {2, 9}).noTune);
+}
+
 // As many voices as tracks, each judged on its own notes, an instrument set in one track for all.
 TEST(Voices, AHundredThousandTracks) {
     std::vector<Track> tracks{Track().Program(0, 0, 73).End()};
