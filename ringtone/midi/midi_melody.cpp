@@ -37,11 +37,13 @@ constexpr int kLowestOctave = 1;
 constexpr int kHighestOctave = 3;
 constexpr int kFirstKeyOfOctaveOne = 72;
 
+// The General MIDI instruments by program, as a Spanish musician names them (a synthesizer's
+// lead sounds and pads, "solista" and "colchón", by what they sound like).
 constexpr std::array<std::string_view, 128> kInstruments{
     "Piano de cola",
     "Piano brillante",
     "Piano eléctrico de cola",
-    "Piano de cantina",
+    "Piano honky-tonk",
     "Piano eléctrico 1",
     "Piano eléctrico 2",
     "Clave",
@@ -62,22 +64,22 @@ constexpr std::array<std::string_view, 128> kInstruments{
     "Acordeón",
     "Armónica",
     "Bandoneón",
-    "Guitarra de nailon",
-    "Guitarra de acero",
-    "Guitarra de jazz",
-    "Guitarra eléctrica",
-    "Guitarra apagada",
+    "Guitarra española",
+    "Guitarra acústica",
+    "Guitarra eléctrica de jazz",
+    "Guitarra eléctrica limpia",
+    "Guitarra eléctrica apagada",
     "Guitarra saturada",
     "Guitarra distorsionada",
     "Armónicos de guitarra",
-    "Bajo acústico",
+    "Contrabajo de jazz",
     "Bajo eléctrico",
-    "Bajo con púa",
+    "Bajo eléctrico con púa",
     "Bajo sin trastes",
     "Bajo slap 1",
     "Bajo slap 2",
-    "Bajo sintetizado 1",
-    "Bajo sintetizado 2",
+    "Bajo de sintetizador 1",
+    "Bajo de sintetizador 2",
     "Violín",
     "Viola",
     "Violonchelo",
@@ -88,20 +90,20 @@ constexpr std::array<std::string_view, 128> kInstruments{
     "Timbales",
     "Cuerdas 1",
     "Cuerdas 2",
-    "Cuerdas sintetizadas 1",
-    "Cuerdas sintetizadas 2",
+    "Cuerdas de sintetizador 1",
+    "Cuerdas de sintetizador 2",
     "Coro",
     "Voces",
-    "Voz sintetizada",
+    "Voz de sintetizador",
     "Golpe de orquesta",
     "Trompeta",
     "Trombón",
     "Tuba",
     "Trompeta con sordina",
     "Trompa",
-    "Metales",
-    "Metales sintetizados 1",
-    "Metales sintetizados 2",
+    "Sección de metales",
+    "Metales de sintetizador 1",
+    "Metales de sintetizador 2",
     "Saxo soprano",
     "Saxo alto",
     "Saxo tenor",
@@ -118,54 +120,69 @@ constexpr std::array<std::string_view, 128> kInstruments{
     "Shakuhachi",
     "Silbido",
     "Ocarina",
-    "Solista cuadrado",
-    "Solista sierra",
-    "Solista calíope",
-    "Solista chiff",
-    "Solista charanga",
-    "Solista voz",
-    "Solista quintas",
-    "Solista con bajo",
-    "Fondo new age",
-    "Fondo cálido",
-    "Fondo polisintetizador",
-    "Fondo coro",
-    "Fondo de arco",
-    "Fondo metálico",
-    "Fondo halo",
-    "Fondo barrido",
-    "Efecto lluvia",
-    "Efecto banda sonora",
-    "Efecto cristal",
-    "Efecto atmósfera",
-    "Efecto brillo",
-    "Efecto duendes",
-    "Efecto ecos",
-    "Efecto ciencia ficción",
+    "Sintetizador solista de onda cuadrada",
+    "Sintetizador solista de diente de sierra",
+    "Sintetizador solista calíope",
+    "Sintetizador solista soplado",
+    "Sintetizador solista de guitarra",
+    "Sintetizador solista de voz",
+    "Sintetizador solista en quintas",
+    "Sintetizador solista con bajo",
+    "Colchón de fantasía",
+    "Colchón cálido",
+    "Colchón polifónico",
+    "Colchón de coro",
+    "Colchón de arco",
+    "Colchón metálico",
+    "Colchón de halo",
+    "Colchón de barrido",
+    "Efecto de lluvia",
+    "Efecto de banda sonora",
+    "Efecto de cristal",
+    "Efecto de atmósfera",
+    "Efecto de brillo",
+    "Efecto de duendes",
+    "Efecto de ecos",
+    "Efecto de ciencia ficción",
     "Sitar",
     "Banjo",
     "Shamisen",
     "Koto",
     "Kalimba",
     "Gaita",
-    "Violín folclórico",
+    "Violín folk",
     "Shehnai",
     "Campanillas",
     "Agogó",
-    "Tambores metálicos",
+    "Tambores de acero",
     "Caja china",
     "Taiko",
     "Tom melódico",
-    "Tambor sintetizado",
+    "Tambor de sintetizador",
     "Platillo al revés",
-    "Roce de guitarra",
+    "Roce de trastes",
     "Respiración",
-    "Olas",
+    "Olas del mar",
     "Pájaros",
-    "Teléfono",
+    "Timbre de teléfono",
     "Helicóptero",
     "Aplausos",
     "Disparo",
+};
+
+// The drum kits of the percussion channel by their program (the kits of GS and XG sound modules,
+// each from its first program to the next kit's).
+struct DrumKit {
+    int program;
+    std::string_view name;
+};
+constexpr DrumKit kDrumKits[] = {
+    {0, "Batería estándar"},           {8, "Batería de sala"},
+    {16, "Batería de potencia"},       {24, "Batería electrónica"},
+    {25, "Batería de caja de ritmos"}, {26, "Batería electrónica"},
+    {32, "Batería de jazz"},           {40, "Batería con escobillas"},
+    {48, "Percusión de orquesta"},     {56, "Efectos de sonido"},
+    {57, "Batería estándar"},          {127, "Batería de MT-32"},
 };
 
 // Words of track names, in Spanish and English, that say what a voice is.
@@ -446,8 +463,8 @@ Judged Judge(const MidiFile& file) {
         const Measures m = Measure(track.notes, voice.channel, facts);
         facts.percussion = voice.channel == kPercussionChannel;
         facts.program = ProgramOf(file, programs, voice, m.firstTick);
-        facts.instrument = facts.percussion ? std::string("Percusión")
-                                            : std::string(InstrumentName(facts.program));
+        facts.instrument = std::string(facts.percussion ? DrumKitName(facts.program)
+                                                        : InstrumentName(facts.program));
         facts.range = facts.lowestKey == facts.highestKey
                           ? NoteName(facts.lowestKey)
                           : NoteName(facts.lowestKey) + " a " + NoteName(facts.highestKey);
@@ -908,6 +925,12 @@ std::string NoteName(int key) {
 
 std::string_view InstrumentName(int program) {
     return kInstruments[static_cast<std::size_t>(std::clamp(program, 0, 127))];
+}
+
+std::string_view DrumKitName(int program) {
+    const auto after = std::upper_bound(std::begin(kDrumKits), std::end(kDrumKits), program,
+                                        [](int p, const DrumKit& kit) { return p < kit.program; });
+    return after == std::begin(kDrumKits) ? kDrumKits[0].name : (after - 1)->name;
 }
 
 }  // namespace tecloria::ringtone

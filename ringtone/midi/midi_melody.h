@@ -46,9 +46,10 @@ std::vector<MidiVoice> Voices(const MidiFile& file);
 // What the voice list shows of a voice.
 struct VoiceFacts {
     MidiVoice voice;
-    std::string name;        // the track's name, or "Pista N" (N counts tracks from 1)
-    std::string instrument;  // its General MIDI instrument in Spanish, "Percusión" on channel 10
-    int program = 0;         // 0 to 127, the instrument's number (0 when the file sets none)
+    std::string name;  // the track's name, or "Pista N" (N counts tracks from 1)
+    // Its General MIDI instrument in Spanish; on channel 10 its drum kit ("Batería estándar").
+    std::string instrument;
+    int program = 0;  // 0 to 127, the instrument's number (0 when the file sets none)
     std::size_t notes = 0;
     int lowestKey = 0;
     int highestKey = 0;
@@ -85,5 +86,9 @@ std::string NoteName(int key);
 
 // The General MIDI instrument `program` (0 to 127), in Spanish: "Piano de cola", "Flauta" ...
 std::string_view InstrumentName(int program);
+
+// The drum kit `program` chooses on the percussion channel, in Spanish: "Batería estándar",
+// "Batería de jazz", "Percusión de orquesta" ...
+std::string_view DrumKitName(int program);
 
 }  // namespace tecloria::ringtone

@@ -325,7 +325,7 @@ TEST(Voices, TheTuneIsChosenAndTheDrumsListedLast) {
     EXPECT_DOUBLE_EQ(facts[0].chordShare, 1.0);
     EXPECT_EQ(facts[1].name, "Pista 3");
     EXPECT_EQ(facts[1].notes, 16u);
-    EXPECT_EQ(facts[3].instrument, "Percusión");
+    EXPECT_EQ(facts[3].instrument, "Batería estándar");
     EXPECT_TRUE(facts[3].percussion);
     EXPECT_FALSE(facts[0].melody);
     EXPECT_TRUE(facts[2].melody);
@@ -440,9 +440,34 @@ TEST(Voices, NamesOfKeysAndInstruments) {
     EXPECT_EQ(NoteName(78), "F#5");
     EXPECT_EQ(NoteName(0), "C-1");
     EXPECT_EQ(NoteName(127), "G9");
-    EXPECT_EQ(InstrumentName(0), "Piano de cola");
-    EXPECT_EQ(InstrumentName(40), "Violín");
-    EXPECT_EQ(InstrumentName(127), "Disparo");
+    const std::pair<int, std::string_view> instruments[] = {
+        {0, "Piano de cola"},
+        {24, "Guitarra española"},
+        {33, "Bajo eléctrico"},
+        {40, "Violín"},
+        {61, "Sección de metales"},
+        {83, "Sintetizador solista soplado"},      // "chiff", the breath of a flute's attack
+        {84, "Sintetizador solista de guitarra"},  // "charang", a distorted guitar's sound
+        {88, "Colchón de fantasía"},               // "new age"
+        {127, "Disparo"},
+        {-1, "Piano de cola"},
+        {128, "Disparo"},
+    };
+    for (const auto& [program, name] : instruments) EXPECT_EQ(InstrumentName(program), name);
+    const std::pair<int, std::string_view> kits[] = {
+        {0, "Batería estándar"},        {7, "Batería estándar"},
+        {8, "Batería de sala"},         {16, "Batería de potencia"},
+        {24, "Batería electrónica"},    {25, "Batería de caja de ritmos"},
+        {26, "Batería electrónica"},    {32, "Batería de jazz"},
+        {40, "Batería con escobillas"}, {48, "Percusión de orquesta"},
+        {56, "Efectos de sonido"},      {57, "Batería estándar"},
+        {127, "Batería de MT-32"},      {-5, "Batería estándar"},
+    };
+    for (const auto& [program, name] : kits) EXPECT_EQ(DrumKitName(program), name) << program;
+    // The drums of a voice list are named by their kit.
+    const MidiFile brushes = ReadMidiFile(
+        MidiFileOf(1, kTicks, {Track().Program(0, 9, 40).End(), TrackOfNotes(Drums(), kTicks)}));
+    EXPECT_EQ(DescribeVoices(brushes).front().instrument, "Batería con escobillas");
 }
 
 // A MIDI file written from an RTTTL tune reads back as that tune's own reading.
