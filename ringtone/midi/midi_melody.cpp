@@ -210,6 +210,34 @@ bool HoldsAnyOf(const std::string& lowered, const std::string_view (&words)[N]) 
     });
 }
 
+// Names that sequencers and notation programs give a track of their own accord, numbered or
+// not ("Track 1", "Staff 2", "control track"): no song's title.
+constexpr std::string_view kGenericNames[] = {
+    "track",           "pista",         "tempo",      "tempo track", "tempo map",  "conductor",
+    "conductor track", "control track", "control",    "sequence",    "secuencia",  "seq",
+
+    "untitled",        "sin título",    "sin titulo", "staff",       "pentagrama", "midi",
+    "new song",        "system",        "meta",       "instrument",
+};
+
+// Whether a track's name can be a song's title: something beyond blanks, dashes and numbers, and
+// not a generic name.
+bool IsTitle(std::string_view name) {
+    std::string lowered = Lowered(name);
+    // What a name is beyond its blanks, dashes, dots and numbers at either end.
+    const auto filler = [](char c) {
+        return c == ' ' || c == '\t' || c == '-' || c == '_' || c == '.' || c == '#' || c == '*' ||
+               c == ':' || (c >= '0' && c <= '9');
+    };
+    while (!lowered.empty() && filler(lowered.back())) lowered.pop_back();
+    std::size_t start = 0;
+    while (start < lowered.size() && filler(lowered[start])) ++start;
+    lowered.erase(0, start);
+    if (lowered.empty()) return false;
+    return std::find(std::begin(kGenericNames), std::end(kGenericNames), lowered) ==
+           std::end(kGenericNames);
+}
+
 // "0:12,5": minutes, seconds and tenths.
 std::string TimeText(double seconds) {
     // Ten million hours is longer than any file lasts but a broken one.
@@ -545,11 +573,15 @@ private:
         bool open = false;
     };
 
+    // The song's name: a format 1 file's first track, when it holds no notes and its name is a
+    // title; else the voice's track's; else none (the window then names it after the file).
     void ReadName() {
         std::string name;
-        if (voice_.track < file_.tracks.size()) name = file_.tracks[voice_.track].name;
-        if (name.empty() && file_.format != 2 && !file_.tracks.empty()) {
+        if (file_.format == 1 && !file_.tracks.empty() && file_.tracks.front().notes.empty() &&
+            IsTitle(file_.tracks.front().name)) {
             name = file_.tracks.front().name;
+        } else if (voice_.track < file_.tracks.size() && IsTitle(file_.tracks[voice_.track].name)) {
+            name = file_.tracks[voice_.track].name;
         }
         const auto* bytes = reinterpret_cast<const std::byte*>(name.data());
         reading_.name = DecodeUtf8({bytes, name.size()}).value_or(U"");
@@ -711,15 +743,17 @@ private:
     // The kept notes as symbols, each silence and length rounded with its error carried on.
     void Place(const std::vector<Kept>& line) {
         const double bar = BarUnits(line.front().startTick);
-        // Whole bars of silence before the voice starts are the other voices' part.
-        std::int64_t origin = 0;
-        if (Units(line.front().startTick) > bar - kTogether) {
-            origin = line.front().startTick;
-            if (origin > 0) {
-                remarks_.Add(0, 0, [&] {
-                    return "La voz empieza a " + TimeAt(origin) + ": se salta el silencio de antes";
-                });
-            }
+        // The silence before the voice's first note is no part of the tune: a ring tone starts
+        // with its first note.
+        const std::int64_t origin = line.front().startTick;
+        if (RoundedRest(Units(origin)) > 0) {
+            remarks_.Add(0, 0, [&] {
+                const std::string beats = BeatsText(Units(origin));
+                return "La voz empieza a " + TimeAt(origin) + ": se " +
+                       (beats == "1" ? std::string("deja fuera el tiempo")
+                                     : "dejan fuera los " + beats + " tiempos") +
+                       " de silencio de antes";
+            });
         }
         Run rounded;
         Run chords;

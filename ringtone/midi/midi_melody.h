@@ -15,11 +15,11 @@
 // the next one, so the tune keeps its length and its notes fall on their beats. Rests are never
 // dotted: a silence becomes the fewest rests, longest first; one too short for a 1/32 rest (a
 // note played a little short) goes to the notes around it. Where notes sound together the
-// highest is kept, and a lower part beneath a held note is left out. A silence of a whole bar or
-// more before the voice's first note or after its last one is left out (the other voices play
-// there), a shorter one kept; one of more than 16 beats inside the tune is shortened to 16, and
-// a note longer than a dotted whole plays as one, the rest of it silent. The tempo is the
-// phone's nearest to the file's at the first note; the notes move by whole octaves into the
+// highest is kept, and a lower part beneath a held note is left out. The silence before the
+// voice's first note is left out, as is one of a whole bar or more after its last one (the other
+// voices play there; a shorter one is kept); one of more than 16 beats inside the tune is shortened
+// to 16, and a note longer than a dotted whole plays as one, the rest of it silent. The tempo is
+// the phone's nearest to the file's at the first note; the notes move by whole octaves into the
 // phone's three when that brings them all in, as an RTTTL tune's do (key 72, C5, is the phone's
 // c1), and any left outside are played at the nearest end. Remarks, with the time of the note in
 // the file ("0:12,5"), say what could not be kept.
@@ -76,7 +76,9 @@ MidiVoice DefaultVoice(const MidiFile& file);
 
 // The voice's melody: format Midi, the symbols and the same notes as written (`written`), the
 // notation, the tempo (`beatsPerMinute` the file's own at the first note, `tempo` the phone's
-// nearest), the track's name (or, in formats 0 and 1, the first track's: the song's). The
+// nearest), the song's name: in format 1 the first track's when it holds no notes and its name is
+// a title (not "Track 1", "control track" ...), else the voice's track's when that is one, else
+// none. `noTune` when no voice of the file looks like a tune. The
 // file's own remarks come first, at position 0; the reading's remarks are placed on the symbols
 // they are about (position and length count symbols).
 Reading ReadMidiMelody(const MidiFile& file, MidiVoice voice);

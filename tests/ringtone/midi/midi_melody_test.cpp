@@ -101,13 +101,18 @@ TEST(ReadMidiMelody, LengthsPitchesAndRests) {
         {"a silence as the fewest rests, longest first",
          {{0, 1, 72}, {4, 1, 72}, {5.5, 1, 72}},
          U"4c1 2- 4- 4c1 8- 4c1"},
-        {"a silence shorter than a bar before the first note is kept",
+        {"a silence before the first note is left out, however short",
          {{1.5, 1, 72}},
-         U"4- 8- 4c1"},
-        {"a bar of silence or more before the first note is the other voices'",
+         U"4c1",
+         {{0, 0, "La voz empieza a 0:00,9: se dejan fuera los 1,5 tiempos de silencio de antes"}}},
+        {"a silence of bars before the first note too",
          {{8, 1, 72}, {9, 1, 74}},
          U"4c1 4d1",
-         {{0, 0, "La voz empieza a 0:04,8: se salta el silencio de antes"}}},
+         {{0, 0, "La voz empieza a 0:04,8: se dejan fuera los 8 tiempos"}}},
+        {"a lead-in of a beat",
+         {{1, 1, 72}},
+         U"4c1",
+         {{0, 0, "La voz empieza a 0:00,6: se deja fuera el tiempo de silencio de antes"}}},
         {"a silence shorter than a bar at the end is kept", {{0, 1, 72}}, U"4c1 2- 4-", {}, 3},
         {"a bar of silence at the end is the other voices'", {{0, 1, 72}}, U"4c1", {}, 4},
         {"a long silence inside is shortened to 16 beats",
@@ -181,8 +186,8 @@ TEST(ReadMidiMelody, WhatCouldNotBeKept) {
           {3.8, 1'000'000}}},
         {"a tempo before the first note is the tune's",
          {{1, 1, 72}},
-         U"4- 4c1",
-         {},
+         U"4c1",
+         {{0, 0, "La voz empieza a 0:00,6"}},
          0,
          {{0, 500'000}, {0.5, 600'000}}},
         {"notes below the phone move up by whole octaves",
@@ -234,6 +239,40 @@ TEST(ReadMidiMelody, WrittenOctavesNameAndCapacity) {
     EXPECT_EQ(ReadMidiMelody(named, {0, 0}).name, U"Mi tono");
     EXPECT_EQ(Summary(ReadMidiMelody(named, {0, 0})),
               "Archivo MIDI «Mi tono», 125 ppm, 1 nota o silencio");  // the tempo it plays at
+}
+
+// The song's name: a first track of no notes names it, unless its name is no title.
+TEST(ReadMidiMelody, TheSongsName) {
+    struct Case {
+        std::string_view first;  // the first track's name
+        bool firstHasNotes;
+        std::string_view voice;  // the name of the track read
+        std::u32string_view name;
+    };
+    const Case cases[] = {
+        {"Green Sleeves", false, "Solo-Right", U"Green Sleeves"},
+        {"Für Elise", false, "Staff", U"Für Elise"},
+        {"Canción", false, "", U"Canción"},
+        {"Track 1", false, "Melodía", U"Melodía"},
+        {"control track", false, "Voz", U"Voz"},
+        {"-", false, "Flauta", U"Flauta"},
+        {"Tempo Track", false, "", U""},
+        {"", false, "Lead", U"Lead"},
+        {"Green Sleeves", false, "", U"Green Sleeves"},
+        // A first track of notes is a voice: its name is its instrument's, not the song's.
+        {"Piano", true, "Voz", U"Voz"},
+        // A generic name is no name for the song: the window gives it the file's.
+        {"", false, "Track 2", U""},
+        {"Staff", false, "Staff 2", U""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " / " + std::string(c.voice));
+        const Track first = c.firstHasNotes ? TrackOfNotes({{0, 1, 60}}, kTicks, 0, c.first)
+                                            : Track().Name(0, c.first).End();
+        const MidiFile file = ReadMidiFile(
+            MidiFileOf(1, kTicks, {first, TrackOfNotes({{0, 1, 72}}, kTicks, 0, c.voice)}));
+        EXPECT_EQ(ReadMidiMelody(file, {1, 0}).name, c.name);
+    }
 }
 
 TEST(ReadMidiMelody, TimedInFramesAndFormatTwo) {
@@ -470,18 +509,31 @@ TEST(Voices, NamesOfKeysAndInstruments) {
     EXPECT_EQ(DescribeVoices(brushes).front().instrument, "Batería con escobillas");
 }
 
-// A MIDI file written from an RTTTL tune reads back as that tune's own reading.
+// A MIDI file written from an RTTTL tune reads back as that tune's own reading, but for rests
+// before its first note: those are left out, with a remark.
 void CheckRoundTrip(std::u32string_view rtttl, int octaves = 0) {
     SCOPED_TRACE(::testing::PrintToString(std::u32string(rtttl)));
     const Reading tune = ReadRtttl(rtttl);
     const std::string name = ToUtf8(tune.name);
+    const auto firstNote = std::find_if(tune.symbols.begin(), tune.symbols.end(),
+                                        [](const Symbol& symbol) { return !symbol.rest; });
+    const std::vector<Symbol> played(firstNote, tune.symbols.end());
     for (const int format : {0, 1}) {
         for (const int ticks : {96, 480, 384}) {
             const MidiFile file = ReadMidiFile(
                 MidiOfSymbols(tune.symbols, name, tune.beatsPerMinute, ticks, format, octaves));
-            const Reading back = ReadMidiMelody(file, DefaultVoice(file));
-            EXPECT_EQ(back.symbols, tune.symbols) << format << " " << ticks;
-            EXPECT_EQ(back.notation, tune.notation);
+            Reading back = ReadMidiMelody(file, DefaultVoice(file));
+            EXPECT_EQ(back.symbols, played) << format << " " << ticks;
+            EXPECT_EQ(back.notation, composer::NotationOf(played));
+            if (firstNote != tune.symbols.begin()) {
+                const auto leadIn =
+                    std::find_if(back.remarks.begin(), back.remarks.end(), [](const Remark& r) {
+                        return r.text.starts_with("La voz empieza a ") &&
+                               r.text.ends_with(" de silencio de antes");
+                    });
+                ASSERT_NE(leadIn, back.remarks.end());
+                back.remarks.erase(leadIn);
+            }
             EXPECT_EQ(back.name, tune.name);
             EXPECT_EQ(back.beatsPerMinute, tune.beatsPerMinute);
             EXPECT_EQ(back.tempo, tune.tempo);
@@ -510,8 +562,8 @@ TEST(ReadMidiMelody, ATuneWrittenFromRtttlReadsBackAsItsReading) {
     CheckRoundTrip(U"Himno:d=4,o=6,b=100:f#,f#,g,a,a,g,f#,e,d,d,e,f#,f#.,8e,2e");
     CheckRoundTrip(U"Pausas:d=8,o=5,b=160:4p,c,p.,d,32p,e,16p,f,2p,g,4p");
     CheckRoundTrip(U"Lento:d=4,o=5,b=63:1c.,2.d,32.e,1p,32f");
-    CheckRoundTrip(U"Tempo:d=4,o=5,b=120:c,d,e");
-    CheckRoundTrip(U"Tempo:d=4,o=5,b=45:c,d,e");
+    CheckRoundTrip(U"Compás:d=4,o=5,b=120:c,d,e");
+    CheckRoundTrip(U"Compás:d=4,o=5,b=45:c,d,e");
     // Written an octave low, read an octave high again, with the same remark as the RTTTL's.
     CheckRoundTrip(U"Jacques:d=4,o=4,b=100:g,a,b,g,g,a,b,g,b,c5,2d5,b,c5,2d5", -1);
     CheckRoundTrip(U"Alto:d=8,o=7,b=200:c,e,g,c8,g,4c8", 1);
@@ -521,8 +573,9 @@ TEST(ReadMidiMelody, ATuneWrittenFromRtttlReadsBackAsItsReading) {
     CheckRoundTrip(longTune);
 }
 
-// A run of rests is one silence in a MIDI file: it reads back as the fewest rests, longest first.
-// A sharp e or b is written as the phone plays it, plain.
+// A run of rests is one silence in a MIDI file: it reads back as the fewest rests, longest first,
+// and those before the first note not at all. A sharp e or b is written as the phone plays it,
+// plain.
 std::vector<Symbol> AsHeard(const std::vector<Symbol>& symbols) {
     std::vector<Symbol> joined;
     int silence = 0;
@@ -541,6 +594,7 @@ std::vector<Symbol> AsHeard(const std::vector<Symbol>& symbols) {
             silence += 64 / symbol.duration;
             continue;
         }
+        if (joined.empty()) silence = 0;
         flush();
         joined.push_back(symbol);
         if (symbol.letter == U'e' || symbol.letter == U'b') joined.back().sharp = false;
@@ -549,9 +603,9 @@ std::vector<Symbol> AsHeard(const std::vector<Symbol>& symbols) {
     return joined;
 }
 
-// Whether the rests before the first note or after the last come to a bar (left out as the
-// other voices' part) or a run of rests inside to more than 16 beats (shortened), or the tune has
-// no note at all (and the file no voice).
+// Whether the rests after the last note come to a bar (left out as the other voices' part) or a
+// run of rests inside to more than 16 beats (shortened), or the tune has no note at all (and the
+// file no voice).
 bool HasLongSilences(const std::vector<Symbol>& symbols) {
     int silence = 0;
     bool first = true;
@@ -563,7 +617,7 @@ bool HasLongSilences(const std::vector<Symbol>& symbols) {
             silence += 64 / symbol.duration;
             continue;
         }
-        if (silence >= (first ? 64 : 257)) return true;
+        if (!first && silence >= 257) return true;
         silence = 0;
         first = false;
     }
