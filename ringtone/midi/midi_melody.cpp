@@ -526,8 +526,7 @@ public:
         const std::vector<MidiNote> notes = NotesOf(file_, voice_);
         ReadName();
         reading_.noTune = !Judge(file_).anyTune;
-        const std::int64_t firstTick = notes.empty() ? 0 : notes.front().startTick;
-        ReadTempo(firstTick, !notes.empty());
+        ReadTempo(notes);
         if (notes.empty()) {
             remarks_.Add(0, 0,
                          voice_.track < file_.tracks.size() ? "Esta voz del archivo no tiene notas"
@@ -541,7 +540,6 @@ public:
             ticks_.reserve(line.size() * 2);
             Place(line);
             PlaceOctaves();
-            TempoChanges(line);
             if (symbols_.size() > composer::kCapacity) {
                 remarks_.Add(composer::kCapacity, symbols_.size() - composer::kCapacity,
                              [&] { return BeyondCapacity("el tono", symbols_.size()); });
@@ -587,15 +585,85 @@ private:
         reading_.name = DecodeUtf8({bytes, name.size()}).value_or(U"");
     }
 
-    void ReadTempo(std::int64_t firstTick, bool remark) {
-        const int microseconds = MicrosecondsAt(TemposOf(file_, voice_.track), firstTick);
-        reading_.beatsPerMinute = BeatsPerMinute(microseconds);
+    // The phone keeps one tempo: the file's under which the voice's notes sound for the most
+    // seconds (an intro's slowing down, a spike at the first note, a ritardando at the end are
+    // passages of the song, not its tempo), the phone's nearest to it. The changes while the
+    // voice plays are said in one remark.
+    void ReadTempo(const std::vector<MidiNote>& notes) {
+        const std::vector<TempoChange>& tempos = TemposOf(file_, voice_.track);
+        const std::int64_t firstTick = notes.empty() ? 0 : notes.front().startTick;
+        int beats = BeatsPerMinute(MicrosecondsAt(tempos, firstTick));
+        const int atFirst = beats;
+        int lowest = beats;
+        int highest = beats;
+        std::size_t changes = 0;
+        std::vector<std::pair<int, double>> heard;  // seconds sounding at each tempo, by tempo
+        auto next = std::upper_bound(
+            tempos.begin(), tempos.end(), firstTick,
+            [](std::int64_t t, const TempoChange& change) { return t < change.tick; });
+        // From `from` to `to`, through the changes on the way; the seconds counted if it sounds.
+        const auto walk = [&](std::int64_t from, std::int64_t to, bool sounding) {
+            while (from < to) {
+                const std::int64_t until =
+                    next != tempos.end() && next->tick < to ? next->tick : to;
+                if (sounding) {
+                    const auto at = std::lower_bound(
+                        heard.begin(), heard.end(), beats,
+                        [](const std::pair<int, double>& h, int b) { return h.first < b; });
+                    const double seconds = clock_.Seconds(until) - clock_.Seconds(from);
+                    if (at != heard.end() && at->first == beats) {
+                        at->second += seconds;
+                    } else {
+                        heard.insert(at, {beats, seconds});
+                    }
+                }
+                for (; next != tempos.end() && next->tick == until && until < to; ++next) {
+                    const int now = BeatsPerMinute(next->microsecondsPerQuarter);
+                    if (now == beats) continue;
+                    beats = now;
+                    ++changes;
+                    lowest = std::min(lowest, beats);
+                    highest = std::max(highest, beats);
+                }
+                from = until;
+            }
+        };
+        // The stretches where one note or more sounds, and the silences between them.
+        std::int64_t start = firstTick;
+        std::int64_t end = firstTick;
+        for (const MidiNote& note : notes) {
+            if (note.startTick > end) {
+                walk(start, end, true);
+                walk(end, note.startTick, false);
+                start = note.startTick;
+            }
+            end = std::max(end, note.endTick);
+        }
+        walk(start, end, true);
+        reading_.beatsPerMinute = atFirst;
+        double longest = 0;
+        for (const auto& [tempo, seconds] : heard) {
+            if (seconds > longest) {
+                longest = seconds;
+                reading_.beatsPerMinute = tempo;
+            }
+        }
         reading_.tempo = composer::NearestTempo(reading_.beatsPerMinute);
-        if (remark && *reading_.tempo != reading_.beatsPerMinute) {
-            remarks_.Add(0, 0, [&] {
-                return "El teléfono no tiene " + std::to_string(reading_.beatsPerMinute) +
-                       " ppm: se toca a " + std::to_string(*reading_.tempo) + " ppm";
-            });
+        if (notes.empty()) return;
+        const std::string played = std::to_string(*reading_.tempo) + " ppm";
+        if (changes == 1) {
+            remarks_.Add(0, 0,
+                         "El archivo cambia de tempo una vez, de " + std::to_string(atFirst) +
+                             " a " + std::to_string(beats) + " ppm; se toca a " + played);
+        } else if (changes > 1) {
+            remarks_.Add(0, 0,
+                         "El archivo cambia de tempo " + std::to_string(changes) + " veces, de " +
+                             std::to_string(lowest) + " a " + std::to_string(highest) +
+                             " ppm; se toca a " + played);
+        } else if (*reading_.tempo != reading_.beatsPerMinute) {
+            remarks_.Add(0, 0,
+                         "El teléfono no tiene " + std::to_string(reading_.beatsPerMinute) +
+                             " ppm: se toca a " + played);
         }
     }
 
@@ -843,47 +911,6 @@ private:
                 true);
             symbol.octave = played;
         }
-    }
-
-    // The phone keeps one tempo: every change while the voice plays is said, those between the
-    // same two symbols (a ritardando within a note) as one.
-    void TempoChanges(const std::vector<Kept>& line) {
-        const std::int64_t first = line.front().startTick;
-        const std::int64_t last = line.back().endTick;
-        struct Change {
-            std::size_t at;  // the symbol it comes at
-            std::int64_t tick;
-            int from;
-            int to;
-        };
-        std::optional<Change> pending;
-        const auto say = [&] {
-            if (!pending || pending->to == pending->from) return;
-            remarks_.Add(pending->at, 0, [&] {
-                return TimeAt(pending->tick) + ": el archivo pasa a " +
-                       std::to_string(pending->to) + " ppm; el teléfono sigue a " +
-                       std::to_string(*reading_.tempo) + " ppm";
-            });
-        };
-        int current = reading_.beatsPerMinute;
-        for (const TempoChange& change : TemposOf(file_, voice_.track)) {
-            if (change.tick <= first) continue;
-            if (change.tick >= last) break;
-            const int beats = BeatsPerMinute(change.microsecondsPerQuarter);
-            if (beats == current) continue;
-            const auto at = std::min(
-                symbols_.size(),
-                static_cast<std::size_t>(
-                    std::lower_bound(ticks_.begin(), ticks_.end(), change.tick) - ticks_.begin()));
-            if (pending && pending->at == at) {
-                pending->to = beats;
-            } else {
-                say();
-                pending = Change{at, change.tick, current, beats};
-            }
-            current = beats;
-        }
-        say();
     }
 
     const MidiFile& file_;

@@ -19,7 +19,8 @@
 // voice's first note is left out, as is one of a whole bar or more after its last one (the other
 // voices play there; a shorter one is kept); one of more than 16 beats inside the tune is shortened
 // to 16, and a note longer than a dotted whole plays as one, the rest of it silent. The tempo is
-// the phone's nearest to the file's at the first note; the notes move by whole octaves into the
+// the phone's nearest to the file's under which the voice's notes sound for the most seconds, and
+// the file's changes of tempo are said in one remark; the notes move by whole octaves into the
 // phone's three when that brings them all in, as an RTTTL tune's do (key 72, C5, is the phone's
 // c1), and any left outside are played at the nearest end. Remarks, with the time of the note in
 // the file ("0:12,5"), say what could not be kept.
@@ -75,12 +76,12 @@ std::string Describe(const VoiceFacts& facts);
 MidiVoice DefaultVoice(const MidiFile& file);
 
 // The voice's melody: format Midi, the symbols and the same notes as written (`written`), the
-// notation, the tempo (`beatsPerMinute` the file's own at the first note, `tempo` the phone's
-// nearest), the song's name: in format 1 the first track's when it holds no notes and its name is
-// a title (not "Track 1", "control track" ...), else the voice's track's when that is one, else
-// none. `noTune` when no voice of the file looks like a tune. The
-// file's own remarks come first, at position 0; the reading's remarks are placed on the symbols
-// they are about (position and length count symbols).
+// notation, the tempo (`beatsPerMinute` the file's own under which the voice sounds longest,
+// `tempo` the phone's nearest, the slower of two as near), the song's name: in format 1 the first
+// track's when it holds no notes and its name is a title (not "Track 1", "control track" ...), else
+// the voice's track's when that is one, else none. `noTune` when no voice of the file looks like a
+// tune. The file's own remarks come first, at position 0; the reading's remarks are placed on the
+// symbols they are about (position and length count symbols).
 Reading ReadMidiMelody(const MidiFile& file, MidiVoice voice);
 
 // The name of a key: "C4" is 60, "F#5" is 78 (octaves of the MIDI numbering, where key 0 is C-1).

@@ -167,23 +167,36 @@ TEST(ReadMidiMelody, WhatCouldNotBeKept) {
          {{0, 0, "El teléfono no tiene 120 ppm: se toca a 125 ppm"}},
          0,
          {{0, 500'000}}},
-        {"a change of tempo while the voice plays",
+        {"the tempo the notes sound longest under, the changes in one remark",
          {{0, 1, 72}, {1, 1, 74}, {2, 1, 76}, {3, 1, 77}},
          U"4c1 4d1 4e1 4f1",
-         {{2, 0, "0:01,2: el archivo pasa a 80 ppm; el teléfono sigue a 100 ppm"}},
+         {{0, 0, "El archivo cambia de tempo una vez, de 100 a 80 ppm; se toca a 80 ppm"}},
          0,
          {{0, 600'000}, {2, 750'000}, {2.5, 750'000}, {10, 500'000}}},
-        {"a ritardando within a note is said once, a change and its return not at all",
-         {{0, 1, 72}, {1, 2, 74}, {3, 1, 76}, {4, 1, 77}},
-         U"4c1 2d1 4e1 4f1",
-         {{2, 0, "0:01,2: el archivo pasa a 60 ppm; el teléfono sigue a 100 ppm"}},
+        {"a tempo spike at the first note is no tempo of the song",
+         {{0, 1, 72}, {1, 1, 74}, {2, 1, 76}, {3, 1, 77}},
+         U"4c1 4d1 4e1 4f1",
+         {{0, 0, "El archivo cambia de tempo una vez, de 30 a 100 ppm; se toca a 100 ppm"}},
+         0,
+         {{0, 2'000'000}, {0.25, 600'000}}},
+        {"a ritardando and a return: every change counted, the silences' seconds not",
+         {{0, 1, 72}, {1, 2, 74}, {3, 1, 76}, {4, 1, 77}, {9, 1, 79}},
+         U"4c1 2d1 4e1 4f1 1- 4g1",
+         {{0, 0, "El archivo cambia de tempo 6 veces, de 40 a 100 ppm; se toca a 63 ppm"}},
          0,
          {{0, 600'000},
           {2, 700'000},
           {2.5, 800'000},
           {2.9, 1'000'000},
           {3.5, 600'000},
-          {3.8, 1'000'000}}},
+          {3.8, 1'000'000},
+          {5, 1'500'000}}},
+        {"changes that keep the tempo to the beat are none",
+         {{0, 1, 72}, {1, 1, 74}},
+         U"4c1 4d1",
+         {},
+         0,
+         {{0, 600'000}, {0.5, 599'000}, {1, 601'000}}},
         {"a tempo before the first note is the tune's",
          {{1, 1, 72}},
          U"4c1",
@@ -205,6 +218,26 @@ TEST(ReadMidiMelody, WhatCouldNotBeKept) {
           {3, 1, "0:01,8: octava 9 fuera del teléfono (5 a 7): se toca en la 7"}}},
     };
     for (const MelodyCase& c : cases) Check(c);
+}
+
+// A file that changes tempo at every beat says so in one remark, and plays at the tempo most of
+// it keeps.
+TEST(ReadMidiMelody, HundredsOfTempoChanges) {
+    MelodyCase c{"380 changes", {}, U""};
+    c.tempos.clear();
+    for (int beat = 0; beat < 381; ++beat) {
+        c.notes.push_back({static_cast<double>(beat), 1, 72 + beat % 12});
+        // 63 beats a minute but for every fourth beat, slower or faster in turn.
+        const int beats = beat % 4 != 3 ? 63 : beat % 8 == 3 ? 55 : 72;
+        c.tempos.push_back({static_cast<double>(beat), 60'000'000 / beats});
+    }
+    const Reading reading = ReadMidiMelody(FileOf(c), {1, 0});
+    EXPECT_EQ(reading.beatsPerMinute, 63);
+    EXPECT_EQ(reading.tempo, 63);
+    EXPECT_TRUE(RemarksAre(
+        reading.remarks,
+        {{0, 0, "El archivo cambia de tempo 190 veces, de 55 a 72 ppm; se toca a 63 ppm"},
+         {50, 331, "El teléfono guarda 50 notas"}}));
 }
 
 TEST(ReadMidiMelody, WrittenOctavesNameAndCapacity) {
