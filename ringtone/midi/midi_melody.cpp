@@ -32,6 +32,9 @@ constexpr double kTogether = 0.5;
 // A note that the phone's lengths start further than this from where the file has it (a fifth of
 // a 1/64) was rounded.
 constexpr double kOnBeat = 0.2;
+// The furthest a note may start from where the file has it, a quarter of a beat: what a rounding
+// carries on is made up by the next notes, never by moving one a whole beat.
+constexpr double kDrift = 4;
 // The phone's octaves in the notation's numbering, and what key 72 (C5) is in it.
 constexpr int kLowestOctave = 1;
 constexpr int kHighestOctave = 3;
@@ -287,6 +290,15 @@ int NearestNoteLength(double units) {
         if (distance < bestDistance || (distance == bestDistance && plain)) best = length;
     }
     return best;
+}
+
+// The longest note length (plain or dotted) of `units` or less; the shortest when none is.
+int LongestNoteWithin(double units) {
+    constexpr std::array<int, 12> kLengths{96, 64, 48, 32, 24, 16, 12, 8, 6, 4, 3, 2};
+    for (const int length : kLengths) {
+        if (length <= units) return length;
+    }
+    return kLengths.back();
 }
 
 // A silence of `units` in the phone's rests: to the nearest 1/32 (a tie to the shorter). Any
@@ -829,20 +841,31 @@ private:
         bool previousChord = false;
         bool heldOver = false;
         std::int64_t previousEnd = origin;
-        for (const Kept& note : line) {
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const Kept& note = line[i];
             const double start = Units(note.startTick - origin) - skipped_;
             // A silence of the file's own becomes rests, the rounding carried so far with it;
             // where the file has none, the next note's length makes up for the rounding (but for
-            // what a note too long for the phone could not hold).
-            if (heldOver || RoundedRest(Units(note.startTick - previousEnd)) > 0) {
+            // what a note too long for the phone could not hold, or a rounding that would move
+            // this note by more than a quarter of a beat).
+            if (heldOver || RoundedRest(Units(note.startTick - previousEnd)) > 0 ||
+                start - emitted_ > kDrift) {
                 Silence(start - emitted_, previousEnd);
             }
             const double onset = Units(note.startTick - origin) - skipped_;
             const bool off = std::abs(onset - emitted_) > kOnBeat;
             const double length = Units(note.endTick - origin) - skipped_ - emitted_;
             const std::size_t symbol = symbols_.size();
-            AddNote(note.key, NearestNoteLength(length), note.startTick);
             heldOver = length > kLongestNote + kTogether;
+            int phoneLength = NearestNoteLength(length);
+            // Nor may the next note start more than a quarter of a beat late: a note between two
+            // of the phone's lengths (5 beats, between a whole and a dotted whole) takes the
+            // shorter and a rest makes up the rest.
+            if (!heldOver && i + 1 < line.size()) {
+                const double room = Units(line[i + 1].startTick - origin) - skipped_ - emitted_;
+                phoneLength = std::min(phoneLength, LongestNoteWithin(room + kDrift));
+            }
+            AddNote(note.key, phoneLength, note.startTick);
             if (heldOver) {
                 remarks_.Add(symbol, 1, [&] {
                     return TimeAt(note.startTick) + ": una nota de " + BeatsText(length) +

@@ -12,7 +12,9 @@
 //
 // The melody is read in beats: each note and silence becomes the phone's length nearest to it
 // (1, 2, 4, 8, 16 or 32, notes also dotted), and what each rounding gains or loses is carried to
-// the next one, so the tune keeps its length and its notes fall on their beats. Rests are never
+// the next one, so the tune keeps its length and its notes fall on their beats: none starts more
+// than a quarter of a beat from where the file has it (a note between two lengths takes the shorter
+// and a rest). Rests are never
 // dotted: a silence becomes the fewest rests, longest first; one too short for a 1/32 rest (a
 // note played a little short) goes to the notes around it. Where notes sound together the
 // highest is kept, and a lower part beneath a held note is left out. The silence before the
