@@ -49,7 +49,8 @@ MidiVoice FewestChords(const MidiFile& file) {
 }
 
 // The reading's length in seconds at its own tempo, against the file's from the voice's first
-// note to its last (its silences of more than 16 beats taken as 16, as the reading has them).
+// note to its last (as the reading has it: its notes of more than 6 beats taken as 6, its silences
+// of more than 16 as 16).
 double LengthError(const MidiFile& file, MidiVoice voice) {
     const Reading reading = ReadMidiMelody(file, voice);
     double beats = 0;
@@ -63,9 +64,11 @@ double LengthError(const MidiFile& file, MidiVoice voice) {
     for (auto s = reading.symbols.begin(); s != reading.symbols.end() && s->rest; ++s) {
         beats -= 4.0 / s->duration * (s->dotted ? 1.5 : 1);
     }
-    // The reading shortens a silence of more than 16 beats to 16: so does the file's span here.
+    // The reading plays a note of more than 6 beats (a dotted whole) for 6, the rest of it silent,
+    // and shortens a silence of more than 16 beats to 16: so does the file's span here.
     const MidiClock clock(file, voice.track);
-    const std::int64_t sixteen = 16LL * std::max(file.ticksPerQuarter, 1);
+    const std::int64_t beat = std::max(file.ticksPerQuarter, 1);
+    const std::int64_t sixteen = 16 * beat;
     std::int64_t first = -1;
     std::int64_t end = 0;
     double seconds = 0;
@@ -77,7 +80,7 @@ double LengthError(const MidiFile& file, MidiVoice voice) {
             seconds += clock.Seconds(end + sixteen) - clock.Seconds(first);
             first = note.startTick;
         }
-        end = std::max(end, note.endTick);
+        end = std::max(end, std::min(note.endTick, note.startTick + 6 * beat));
     }
     seconds += clock.Seconds(end) - clock.Seconds(first);
     const double read = beats * 60 / reading.beatsPerMinute;
