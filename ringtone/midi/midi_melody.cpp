@@ -889,20 +889,48 @@ private:
         }
     }
 
-    // Moves the notes into the phone's three octaves, as a whole when they fit there.
-    void PlaceOctaves() {
-        if (lowest_ >= kLowestOctave && highest_ <= kHighestOctave) return;
+    // The whole octaves the notes move by: all into the phone's three when they fit there, else
+    // as many as can be (on a tie the smaller move, then the upward one), so that the intervals of
+    // all those kept in keep.
+    int OctaveShift() const {
+        if (lowest_ >= kLowestOctave && highest_ <= kHighestOctave) return 0;
         if (highest_ - lowest_ <= kHighestOctave - kLowestOctave) {
-            const int shift =
-                lowest_ < kLowestOctave ? kLowestOctave - lowest_ : kHighestOctave - highest_;
+            return lowest_ < kLowestOctave ? kLowestOctave - lowest_ : kHighestOctave - highest_;
+        }
+        // Keys 0 to 127 are octaves -5 to 5 here.
+        std::array<std::size_t, 16> notes{};
+        for (const Symbol& symbol : symbols_) {
+            if (!symbol.rest) ++notes[static_cast<std::size_t>(symbol.octave + 5)];
+        }
+        int best = 0;
+        std::size_t bestInside = 0;
+        for (int shift = kLowestOctave - highest_; shift <= kHighestOctave - lowest_; ++shift) {
+            std::size_t inside = 0;
+            for (int octave = kLowestOctave; octave <= kHighestOctave; ++octave) {
+                const int from = octave - shift + 5;
+                if (from >= 0 && from < 16) inside += notes[static_cast<std::size_t>(from)];
+            }
+            const bool nearer = std::abs(shift) < std::abs(best) ||
+                                (std::abs(shift) == std::abs(best) && shift > best);
+            if (inside > bestInside || (inside == bestInside && nearer)) {
+                best = shift;
+                bestInside = inside;
+            }
+        }
+        return best;
+    }
+
+    // Moves the notes into the phone's three octaves: by whole octaves, then any still outside
+    // one by one to the nearest end.
+    void PlaceOctaves() {
+        const int shift = OctaveShift();
+        if (shift != 0) {
             std::optional<std::size_t> first;
             for (std::size_t i = 0; i < symbols_.size(); ++i) {
-                Symbol& symbol = symbols_[i];
-                if (symbol.rest) continue;
-                if (!first && (symbol.octave < kLowestOctave || symbol.octave > kHighestOctave)) {
+                if (!first && !symbols_[i].rest &&
+                    (symbols_[i].octave < kLowestOctave || symbols_[i].octave > kHighestOctave)) {
                     first = i;
                 }
-                symbol.octave += shift;
             }
             const int octaveOffset = 4;  // the phone's octave 1 is the fifth of the MIDI numbering
             const std::string range =
@@ -917,17 +945,18 @@ private:
                            (shift > 0 ? " más alta" : " más baja");
                 },
                 true);
-            return;
         }
         for (std::size_t i = 0; i < symbols_.size(); ++i) {
             Symbol& symbol = symbols_[i];
-            if (symbol.rest || (symbol.octave >= kLowestOctave && symbol.octave <= kHighestOctave))
-                continue;
+            if (symbol.rest) continue;
+            symbol.octave += shift;
+            if (symbol.octave >= kLowestOctave && symbol.octave <= kHighestOctave) continue;
             const int played = std::clamp(symbol.octave, kLowestOctave, kHighestOctave);
             remarks_.Add(
                 i, 1,
                 [&] {
-                    return TimeAt(ticks_[i]) + ": octava " + std::to_string(symbol.octave + 4) +
+                    return TimeAt(ticks_[i]) + ": octava " +
+                           std::to_string(symbol.octave - shift + 4) +
                            " fuera del teléfono (5 a 7): se toca en la " +
                            std::to_string(played + 4);
                 },

@@ -13,19 +13,19 @@
 // The melody is read in beats: each note and silence becomes the phone's length nearest to it
 // (1, 2, 4, 8, 16 or 32, notes also dotted), and what each rounding gains or loses is carried to
 // the next one, so the tune keeps its length and its notes fall on their beats: none starts more
-// than a quarter of a beat from where the file has it (a note between two lengths takes the shorter
-// and a rest). Rests are never
-// dotted: a silence becomes the fewest rests, longest first; one too short for a 1/32 rest (a
-// note played a little short) goes to the notes around it. Where notes sound together the
-// highest is kept, and a lower part beneath a held note is left out. The silence before the
-// voice's first note is left out, as is one of a whole bar or more after its last one (the other
-// voices play there; a shorter one is kept); one of more than 16 beats inside the tune is shortened
-// to 16, and a note longer than a dotted whole plays as one, the rest of it silent. The tempo is
-// the phone's nearest to the file's under which the voice's notes sound for the most seconds, and
-// the file's changes of tempo are said in one remark; the notes move by whole octaves into the
-// phone's three when that brings them all in, as an RTTTL tune's do (key 72, C5, is the phone's
-// c1), and any left outside are played at the nearest end. Remarks, with the time of the note in
-// the file ("0:12,5"), say what could not be kept.
+// than a quarter of a beat from where the file has it (a note between two of the lengths takes
+// the shorter and a rest). Rests are never dotted: a silence becomes the fewest rests, longest
+// first; one too short for a 1/32 rest (a note played a little short) goes to the notes around
+// it. Where notes sound together the highest is kept, and a lower part beneath a held note is
+// left out. The silence before the voice's first note is left out, as is one of a whole bar or
+// more after its last one (the other voices play there; a shorter one is kept); one of more than
+// 16 beats inside the tune is shortened to 16, and a note longer than a dotted whole plays as
+// one, the rest of it silent. The tempo is the phone's nearest to the file's under which the
+// voice's notes sound for the most seconds, the file's changes of tempo said in one remark. The
+// notes move by whole octaves into the phone's three when that brings them all in, as an RTTTL
+// tune's do (key 72, C5, is the phone's c1); a voice wider than that moves by the whole octaves
+// that leave the fewest notes outside, and those are played at the nearest end. Remarks, with
+// the time of the note in the file ("0:12,5"), say what could not be kept.
 
 #include <ringtone/midi/midi_file.h>
 #include <ringtone/reading.h>
