@@ -609,7 +609,7 @@ private:
         int lowest = beats;
         int highest = beats;
         std::size_t changes = 0;
-        std::vector<std::pair<int, double>> heard;  // seconds sounding at each tempo, by tempo
+        std::vector<std::pair<int, double>> heard;  // each stretch sounding: its tempo, its seconds
         auto next = std::upper_bound(
             tempos.begin(), tempos.end(), firstTick,
             [](std::int64_t t, const TempoChange& change) { return t < change.tick; });
@@ -618,16 +618,8 @@ private:
             while (from < to) {
                 const std::int64_t until =
                     next != tempos.end() && next->tick < to ? next->tick : to;
-                if (sounding) {
-                    const auto at = std::lower_bound(
-                        heard.begin(), heard.end(), beats,
-                        [](const std::pair<int, double>& h, int b) { return h.first < b; });
-                    const double seconds = clock_.Seconds(until) - clock_.Seconds(from);
-                    if (at != heard.end() && at->first == beats) {
-                        at->second += seconds;
-                    } else {
-                        heard.insert(at, {beats, seconds});
-                    }
+                if (sounding && until > from) {
+                    heard.emplace_back(beats, clock_.Seconds(until) - clock_.Seconds(from));
                 }
                 for (; next != tempos.end() && next->tick == until && until < to; ++next) {
                     const int now = BeatsPerMinute(next->microsecondsPerQuarter);
@@ -652,13 +644,21 @@ private:
             end = std::max(end, note.endTick);
         }
         walk(start, end, true);
+        // The seconds of each tempo together, the longest the tune's (on a tie the slower).
+        std::sort(heard.begin(), heard.end());
         reading_.beatsPerMinute = atFirst;
         double longest = 0;
-        for (const auto& [tempo, seconds] : heard) {
+        for (std::size_t i = 0; i < heard.size();) {
+            double seconds = 0;
+            std::size_t j = i;
+            for (; j < heard.size() && heard[j].first == heard[i].first; ++j) {
+                seconds += heard[j].second;
+            }
             if (seconds > longest) {
                 longest = seconds;
-                reading_.beatsPerMinute = tempo;
+                reading_.beatsPerMinute = heard[i].first;
             }
+            i = j;
         }
         reading_.tempo = composer::NearestTempo(reading_.beatsPerMinute);
         if (notes.empty()) return;
