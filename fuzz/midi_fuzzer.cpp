@@ -90,6 +90,7 @@ void CheckReading(const Reading& r, std::size_t notes) {
     Check(RemarksInOrder(r.remarks, r.symbols.size()), "the remarks lie on the symbols, in order");
     Check(tecloria::fuzz::IsPhoneTempo(r.tempo), "the tempo is one of the phone's");
     Check(r.beatsPerMinute > 0, "the file's tempo is a tempo");
+    Check(r.symbols.empty() || !r.symbols.front().rest, "the tune starts with its first note");
     if (r.symbols.size() > 2000) return;  // the conversion is checked by its own fuzzer
     tecloria::fuzz::CheckNotationEnters(r.notation, r.symbols);
 }
@@ -121,9 +122,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::size_t notes = 0;
     for (const MidiTrack& track : file.tracks) notes += track.notes.size();
-    CheckReading(ReadMidiMelody(file, chosen), notes);
+    const Reading melody = ReadMidiMelody(file, chosen);
+    CheckReading(melody, notes);
     for (std::size_t i = 0; i < voices.size() && i < 3; ++i) {
-        CheckReading(ReadMidiMelody(file, voices[i]), notes);
+        const Reading other = ReadMidiMelody(file, voices[i]);
+        CheckReading(other, notes);
+        Check(other.noTune == melody.noTune,
+              "whether the file has a tune, whichever voice is read");
     }
 
     const TuneFile tune = ReadTuneFile(bytes);

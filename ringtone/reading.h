@@ -57,6 +57,9 @@ struct Reading {
     std::u32string name;
     int beatsPerMinute = 0;    // the text's b= (63 when it has none), or the MIDI file's tempo
     std::optional<int> tempo;  // the composer's tempo nearest to it (composer::NearestTempo)
+    // Read from a MIDI file only: none of its voices looks like a tune (each plays chords most of
+    // the time, or a bass line, or drums), so that the one read is only the nearest thing to one.
+    bool noTune = false;
 };
 
 // Spaces, tabs, line breaks of every kind, the no-break space and the byte order mark: what the

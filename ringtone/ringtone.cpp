@@ -70,8 +70,10 @@ std::string Summary(const Reading& reading) {
         text += "«" + composer::Excerpt(reading.name, kLongestName) + "»";
     }
     // The tempo it will be played at, which b= may only come near.
-    return text + ", " + std::to_string(reading.tempo.value_or(reading.beatsPerMinute)) + " ppm, " +
-           Count(reading.symbols.size());
+    text += ", " + std::to_string(reading.tempo.value_or(reading.beatsPerMinute)) + " ppm, " +
+            Count(reading.symbols.size());
+    if (reading.noTune) text += "; ninguna voz parece una melodía";
+    return text;
 }
 
 }  // namespace tecloria::ringtone

@@ -46,7 +46,8 @@ bool ReadsAsRingtone(std::u32string_view text);
 // What was read, in a line of Spanish (UTF-8): "Tono RTTTL «Nombre», 125 ppm, 34 notas y
 // silencios", "Archivo MIDI «Nombre», 120 ppm, 34 notas y silencios", "Código de teclas, 34
 // notas y silencios" or "Notación del compositor, 34 notas y silencios". The tempo is the one the
-// tune will be played at: b=120 shows 125 ppm.
+// tune will be played at: b=120 shows 125 ppm. A MIDI file none of whose voices looks like a tune
+// says so at the end ("; ninguna voz parece una melodía").
 std::string Summary(const Reading& reading);
 
 }  // namespace tecloria::ringtone

@@ -32,16 +32,21 @@ constexpr double kTogether = 0.5;
 // A note that the phone's lengths start further than this from where the file has it (a fifth of
 // a 1/64) was rounded.
 constexpr double kOnBeat = 0.2;
+// The furthest a note may start from where the file has it, a quarter of a beat: what a rounding
+// carries on is made up by the next notes, never by moving one a whole beat.
+constexpr double kDrift = 4;
 // The phone's octaves in the notation's numbering, and what key 72 (C5) is in it.
 constexpr int kLowestOctave = 1;
 constexpr int kHighestOctave = 3;
 constexpr int kFirstKeyOfOctaveOne = 72;
 
+// The General MIDI instruments by program, as a Spanish musician names them (a synthesizer's
+// lead sounds and pads, "solista" and "colchón", by what they sound like).
 constexpr std::array<std::string_view, 128> kInstruments{
     "Piano de cola",
     "Piano brillante",
     "Piano eléctrico de cola",
-    "Piano de cantina",
+    "Piano honky-tonk",
     "Piano eléctrico 1",
     "Piano eléctrico 2",
     "Clave",
@@ -62,22 +67,22 @@ constexpr std::array<std::string_view, 128> kInstruments{
     "Acordeón",
     "Armónica",
     "Bandoneón",
-    "Guitarra de nailon",
-    "Guitarra de acero",
-    "Guitarra de jazz",
-    "Guitarra eléctrica",
-    "Guitarra apagada",
+    "Guitarra española",
+    "Guitarra acústica",
+    "Guitarra eléctrica de jazz",
+    "Guitarra eléctrica limpia",
+    "Guitarra eléctrica apagada",
     "Guitarra saturada",
     "Guitarra distorsionada",
     "Armónicos de guitarra",
-    "Bajo acústico",
+    "Contrabajo de jazz",
     "Bajo eléctrico",
-    "Bajo con púa",
+    "Bajo eléctrico con púa",
     "Bajo sin trastes",
     "Bajo slap 1",
     "Bajo slap 2",
-    "Bajo sintetizado 1",
-    "Bajo sintetizado 2",
+    "Bajo de sintetizador 1",
+    "Bajo de sintetizador 2",
     "Violín",
     "Viola",
     "Violonchelo",
@@ -88,20 +93,20 @@ constexpr std::array<std::string_view, 128> kInstruments{
     "Timbales",
     "Cuerdas 1",
     "Cuerdas 2",
-    "Cuerdas sintetizadas 1",
-    "Cuerdas sintetizadas 2",
+    "Cuerdas de sintetizador 1",
+    "Cuerdas de sintetizador 2",
     "Coro",
     "Voces",
-    "Voz sintetizada",
+    "Voz de sintetizador",
     "Golpe de orquesta",
     "Trompeta",
     "Trombón",
     "Tuba",
     "Trompeta con sordina",
     "Trompa",
-    "Metales",
-    "Metales sintetizados 1",
-    "Metales sintetizados 2",
+    "Sección de metales",
+    "Metales de sintetizador 1",
+    "Metales de sintetizador 2",
     "Saxo soprano",
     "Saxo alto",
     "Saxo tenor",
@@ -118,54 +123,69 @@ constexpr std::array<std::string_view, 128> kInstruments{
     "Shakuhachi",
     "Silbido",
     "Ocarina",
-    "Solista cuadrado",
-    "Solista sierra",
-    "Solista calíope",
-    "Solista chiff",
-    "Solista charanga",
-    "Solista voz",
-    "Solista quintas",
-    "Solista con bajo",
-    "Fondo new age",
-    "Fondo cálido",
-    "Fondo polisintetizador",
-    "Fondo coro",
-    "Fondo de arco",
-    "Fondo metálico",
-    "Fondo halo",
-    "Fondo barrido",
-    "Efecto lluvia",
-    "Efecto banda sonora",
-    "Efecto cristal",
-    "Efecto atmósfera",
-    "Efecto brillo",
-    "Efecto duendes",
-    "Efecto ecos",
-    "Efecto ciencia ficción",
+    "Sintetizador solista de onda cuadrada",
+    "Sintetizador solista de diente de sierra",
+    "Sintetizador solista calíope",
+    "Sintetizador solista soplado",
+    "Sintetizador solista de guitarra",
+    "Sintetizador solista de voz",
+    "Sintetizador solista en quintas",
+    "Sintetizador solista con bajo",
+    "Colchón de fantasía",
+    "Colchón cálido",
+    "Colchón polifónico",
+    "Colchón de coro",
+    "Colchón de arco",
+    "Colchón metálico",
+    "Colchón de halo",
+    "Colchón de barrido",
+    "Efecto de lluvia",
+    "Efecto de banda sonora",
+    "Efecto de cristal",
+    "Efecto de atmósfera",
+    "Efecto de brillo",
+    "Efecto de duendes",
+    "Efecto de ecos",
+    "Efecto de ciencia ficción",
     "Sitar",
     "Banjo",
     "Shamisen",
     "Koto",
     "Kalimba",
     "Gaita",
-    "Violín folclórico",
+    "Violín folk",
     "Shehnai",
     "Campanillas",
     "Agogó",
-    "Tambores metálicos",
+    "Tambores de acero",
     "Caja china",
     "Taiko",
     "Tom melódico",
-    "Tambor sintetizado",
+    "Tambor de sintetizador",
     "Platillo al revés",
-    "Roce de guitarra",
+    "Roce de trastes",
     "Respiración",
-    "Olas",
+    "Olas del mar",
     "Pájaros",
-    "Teléfono",
+    "Timbre de teléfono",
     "Helicóptero",
     "Aplausos",
     "Disparo",
+};
+
+// The drum kits of the percussion channel by their program (the kits of GS and XG sound modules,
+// each from its first program to the next kit's).
+struct DrumKit {
+    int program;
+    std::string_view name;
+};
+constexpr DrumKit kDrumKits[] = {
+    {0, "Batería estándar"},           {8, "Batería de sala"},
+    {16, "Batería de potencia"},       {24, "Batería electrónica"},
+    {25, "Batería de caja de ritmos"}, {26, "Batería electrónica"},
+    {32, "Batería de jazz"},           {40, "Batería con escobillas"},
+    {48, "Percusión de orquesta"},     {56, "Efectos de sonido"},
+    {57, "Batería estándar"},          {127, "Batería de MT-32"},
 };
 
 // Words of track names, in Spanish and English, that say what a voice is.
@@ -191,6 +211,34 @@ bool HoldsAnyOf(const std::string& lowered, const std::string_view (&words)[N]) 
     return std::any_of(std::begin(words), std::end(words), [&](std::string_view word) {
         return lowered.find(word) != std::string::npos;
     });
+}
+
+// Names that sequencers and notation programs give a track of their own accord, numbered or
+// not ("Track 1", "Staff 2", "control track"): no song's title.
+constexpr std::string_view kGenericNames[] = {
+    "track",           "pista",         "tempo",      "tempo track", "tempo map",  "conductor",
+    "conductor track", "control track", "control",    "sequence",    "secuencia",  "seq",
+
+    "untitled",        "sin título",    "sin titulo", "staff",       "pentagrama", "midi",
+    "new song",        "system",        "meta",       "instrument",
+};
+
+// Whether a track's name can be a song's title: something beyond blanks, dashes and numbers, and
+// not a generic name.
+bool IsTitle(std::string_view name) {
+    std::string lowered = Lowered(name);
+    // What a name is beyond its blanks, dashes, dots and numbers at either end.
+    const auto filler = [](char c) {
+        return c == ' ' || c == '\t' || c == '-' || c == '_' || c == '.' || c == '#' || c == '*' ||
+               c == ':' || (c >= '0' && c <= '9');
+    };
+    while (!lowered.empty() && filler(lowered.back())) lowered.pop_back();
+    std::size_t start = 0;
+    while (start < lowered.size() && filler(lowered[start])) ++start;
+    lowered.erase(0, start);
+    if (lowered.empty()) return false;
+    return std::find(std::begin(kGenericNames), std::end(kGenericNames), lowered) ==
+           std::end(kGenericNames);
 }
 
 // "0:12,5": minutes, seconds and tenths.
@@ -242,6 +290,15 @@ int NearestNoteLength(double units) {
         if (distance < bestDistance || (distance == bestDistance && plain)) best = length;
     }
     return best;
+}
+
+// The longest note length (plain or dotted) of `units` or less; the shortest when none is.
+int LongestNoteWithin(double units) {
+    constexpr std::array<int, 12> kLengths{96, 64, 48, 32, 24, 16, 12, 8, 6, 4, 3, 2};
+    for (const int length : kLengths) {
+        if (length <= units) return length;
+    }
+    return kLengths.back();
 }
 
 // A silence of `units` in the phone's rests: to the nearest 1/32 (a tie to the shorter). Any
@@ -309,6 +366,9 @@ int ProgramOf(const MidiFile& file, const ProgramsByChannel& all, MidiVoice voic
 struct Measures {
     double meanKey = 0;        // weighted by how long each note sounds
     double soundingTicks = 0;  // with one note or more
+    // Semitones from one note to the next, the highest of those starting together taken: how far
+    // the line leaps, on average.
+    double meanLeap = 0;
     std::int64_t firstTick = 0;
     std::int64_t lastTick = 0;
 };
@@ -318,17 +378,40 @@ Measures Measure(const std::vector<MidiNote>& track, int channel, VoiceFacts& fa
     double weighted = 0;
     double weights = 0;
     double chordTicks = 0;
+    double leaps = 0;
+    std::size_t steps = 0;
+    std::optional<int> previousTop;
+    std::optional<MidiNote> onset;  // the highest note of those starting at the same tick so far
     facts.lowestKey = 127;
     facts.highestKey = 0;
-    // The ends of the notes sounding, the earliest on top: how many sound, from one start or end
-    // to the next.
-    std::priority_queue<std::int64_t, std::vector<std::int64_t>, std::greater<>> sounding;
+    // The notes sounding, the earliest end on top, and how many of each key: how many keys sound,
+    // from one start or end to the next. The same key struck twice at once (a doubled note, a
+    // unison of two parts) is one key, no chord.
+    using End = std::pair<std::int64_t, int>;
+    std::priority_queue<End, std::vector<End>, std::greater<>> sounding;
+    std::array<int, 128> ofKey{};
+    int keys = 0;
     std::int64_t previous = 0;
     const auto advance = [&](std::int64_t to) {
         const auto span = static_cast<double>(to - previous);
-        if (!sounding.empty()) m.soundingTicks += span;
-        if (sounding.size() >= 2) chordTicks += span;
+        if (keys >= 1) m.soundingTicks += span;
+        if (keys >= 2) chordTicks += span;
         previous = to;
+    };
+    const auto release = [&](std::int64_t upTo) {
+        while (!sounding.empty() && sounding.top().first <= upTo) {
+            advance(sounding.top().first);
+            if (--ofKey[static_cast<std::size_t>(sounding.top().second)] == 0) --keys;
+            sounding.pop();
+        }
+    };
+    const auto step = [&] {
+        if (!onset) return;
+        if (previousTop) {
+            leaps += std::abs(onset->key - *previousTop);
+            ++steps;
+        }
+        previousTop = onset->key;
     };
     for (const MidiNote& note : track) {
         if (note.channel != channel) continue;
@@ -343,19 +426,22 @@ Measures Measure(const std::vector<MidiNote>& track, int channel, VoiceFacts& fa
         weighted += note.key * length;
         weights += length;
         m.lastTick = std::max(m.lastTick, note.endTick);
-        while (!sounding.empty() && sounding.top() <= note.startTick) {
-            advance(sounding.top());
-            sounding.pop();
+        if (!onset || onset->startTick != note.startTick) {
+            step();
+            onset = note;
+        } else if (note.key > onset->key) {
+            onset = note;
         }
+        release(note.startTick);
         advance(note.startTick);
-        sounding.push(note.endTick);
+        sounding.push({note.endTick, note.key});
+        if (ofKey[static_cast<std::size_t>(note.key)]++ == 0) ++keys;
     }
-    while (!sounding.empty()) {
-        advance(sounding.top());
-        sounding.pop();
-    }
+    step();
+    release(std::numeric_limits<std::int64_t>::max());
     if (facts.notes == 0) return m;
     m.meanKey = weighted / weights;
+    m.meanLeap = steps > 0 ? leaps / static_cast<double>(steps) : 0;
     facts.chordShare = m.soundingTicks > 0 ? chordTicks / m.soundingTicks : 0;
     return m;
 }
@@ -364,15 +450,23 @@ std::string PercentText(double share) {
     return std::to_string(static_cast<int>(std::lround(share * 100))) + " %";
 }
 
-// How much a voice looks like the tune; higher is likelier.
+// How much a voice looks like the tune; higher is likelier. Weighed on pop songs whose tune is
+// known, their track names taken away (scripts/midi_voice_evaluation.sh), and kept to what a
+// tune is: a sung line is one note at a time, so chords weigh most; it moves by steps and small
+// leaps (two semitones on average, where a second melody line leaps three or four and an
+// accompaniment eight); it sounds through much of the song; it lies above the bass. Its height
+// above that counts for nothing: the second line of those songs lies above the tune more often
+// than not.
 double Score(const VoiceFacts& facts, const Measures& m, double fileTicks) {
     if (facts.notes == 0) return -std::numeric_limits<double>::infinity();
-    double score = 4 * (1 - facts.chordShare);
+    double score = 8 * (1 - facts.chordShare);
     if (fileTicks > 0) score += 2 * std::min(1.0, m.soundingTicks / fileTicks);
-    score += 1.5 * std::clamp((m.meanKey - 60) / 12, -2.0, 2.0);
+    score -= 0.5 * std::max(0.0, m.meanLeap - 2);
+    score += 1.5 * std::clamp((m.meanKey - 60) / 12, -2.0, 0.0);
     if (facts.notes < 16) score -= 0.25 * static_cast<double>(16 - facts.notes);
     const int range = facts.highestKey - facts.lowestKey;
     if (range > 36) score -= (range - 36) / 12.0;
+    // A track named for the tune is the tune in nearly every file that names its tracks.
     const std::string name = Lowered(facts.name);
     if (HoldsAnyOf(name, kTuneWords)) score += 3;
     if (HoldsAnyOf(name, kAccompanimentWords)) score -= 2;
@@ -382,9 +476,16 @@ double Score(const VoiceFacts& facts, const Measures& m, double fileTicks) {
     return score;
 }
 
+// Whether a voice could be a tune at all: one note at a time through most of it, above the bass.
+bool CouldBeATune(const VoiceFacts& facts, const Measures& m) {
+    const bool bass = (facts.program >= 32 && facts.program <= 39) || m.meanKey < 48;
+    return facts.notes > 0 && !facts.percussion && !bass && facts.chordShare < 0.5;
+}
+
 struct Judged {
     std::vector<VoiceFacts> facts;
     std::vector<double> scores;
+    bool anyTune = false;  // some voice could be a tune
 };
 
 Judged Judge(const MidiFile& file) {
@@ -402,8 +503,8 @@ Judged Judge(const MidiFile& file) {
         const Measures m = Measure(track.notes, voice.channel, facts);
         facts.percussion = voice.channel == kPercussionChannel;
         facts.program = ProgramOf(file, programs, voice, m.firstTick);
-        facts.instrument = facts.percussion ? std::string("Percusión")
-                                            : std::string(InstrumentName(facts.program));
+        facts.instrument = std::string(facts.percussion ? DrumKitName(facts.program)
+                                                        : InstrumentName(facts.program));
         facts.range = facts.lowestKey == facts.highestKey
                           ? NoteName(facts.lowestKey)
                           : NoteName(facts.lowestKey) + " a " + NoteName(facts.highestKey);
@@ -420,6 +521,7 @@ Judged Judge(const MidiFile& file) {
         if (file.format == 2)
             span = static_cast<double>(measures[i].lastTick - measures[i].firstTick);
         judged.scores.push_back(Score(judged.facts[i], measures[i], span));
+        judged.anyTune = judged.anyTune || CouldBeATune(judged.facts[i], measures[i]);
     }
     return judged;
 }
@@ -435,8 +537,8 @@ public:
         remarks_.CountLeftOut(file_.remarksLeftOut);
         const std::vector<MidiNote> notes = NotesOf(file_, voice_);
         ReadName();
-        const std::int64_t firstTick = notes.empty() ? 0 : notes.front().startTick;
-        ReadTempo(firstTick, !notes.empty());
+        reading_.noTune = !Judge(file_).anyTune;
+        ReadTempo(notes);
         if (notes.empty()) {
             remarks_.Add(0, 0,
                          voice_.track < file_.tracks.size() ? "Esta voz del archivo no tiene notas"
@@ -450,7 +552,6 @@ public:
             ticks_.reserve(line.size() * 2);
             Place(line);
             PlaceOctaves();
-            TempoChanges(line);
             if (symbols_.size() > composer::kCapacity) {
                 remarks_.Add(composer::kCapacity, symbols_.size() - composer::kCapacity,
                              [&] { return BeyondCapacity("el tono", symbols_.size()); });
@@ -482,25 +583,99 @@ private:
         bool open = false;
     };
 
+    // The song's name: a format 1 file's first track, when it holds no notes and its name is a
+    // title; else the voice's track's; else none (the window then names it after the file).
     void ReadName() {
         std::string name;
-        if (voice_.track < file_.tracks.size()) name = file_.tracks[voice_.track].name;
-        if (name.empty() && file_.format != 2 && !file_.tracks.empty()) {
+        if (file_.format == 1 && !file_.tracks.empty() && file_.tracks.front().notes.empty() &&
+            IsTitle(file_.tracks.front().name)) {
             name = file_.tracks.front().name;
+        } else if (voice_.track < file_.tracks.size() && IsTitle(file_.tracks[voice_.track].name)) {
+            name = file_.tracks[voice_.track].name;
         }
         const auto* bytes = reinterpret_cast<const std::byte*>(name.data());
         reading_.name = DecodeUtf8({bytes, name.size()}).value_or(U"");
     }
 
-    void ReadTempo(std::int64_t firstTick, bool remark) {
-        const int microseconds = MicrosecondsAt(TemposOf(file_, voice_.track), firstTick);
-        reading_.beatsPerMinute = BeatsPerMinute(microseconds);
+    // The phone keeps one tempo: the file's under which the voice's notes sound for the most
+    // seconds (an intro's slowing down, a spike at the first note, a ritardando at the end are
+    // passages of the song, not its tempo), the phone's nearest to it. The changes while the
+    // voice plays are said in one remark.
+    void ReadTempo(const std::vector<MidiNote>& notes) {
+        const std::vector<TempoChange>& tempos = TemposOf(file_, voice_.track);
+        const std::int64_t firstTick = notes.empty() ? 0 : notes.front().startTick;
+        int beats = BeatsPerMinute(MicrosecondsAt(tempos, firstTick));
+        const int atFirst = beats;
+        int lowest = beats;
+        int highest = beats;
+        std::size_t changes = 0;
+        std::vector<std::pair<int, double>> heard;  // each stretch sounding: its tempo, its seconds
+        auto next = std::upper_bound(
+            tempos.begin(), tempos.end(), firstTick,
+            [](std::int64_t t, const TempoChange& change) { return t < change.tick; });
+        // From `from` to `to`, through the changes on the way; the seconds counted if it sounds.
+        const auto walk = [&](std::int64_t from, std::int64_t to, bool sounding) {
+            while (from < to) {
+                const std::int64_t until =
+                    next != tempos.end() && next->tick < to ? next->tick : to;
+                if (sounding && until > from) {
+                    heard.emplace_back(beats, clock_.Seconds(until) - clock_.Seconds(from));
+                }
+                for (; next != tempos.end() && next->tick == until && until < to; ++next) {
+                    const int now = BeatsPerMinute(next->microsecondsPerQuarter);
+                    if (now == beats) continue;
+                    beats = now;
+                    ++changes;
+                    lowest = std::min(lowest, beats);
+                    highest = std::max(highest, beats);
+                }
+                from = until;
+            }
+        };
+        // The stretches where one note or more sounds, and the silences between them.
+        std::int64_t start = firstTick;
+        std::int64_t end = firstTick;
+        for (const MidiNote& note : notes) {
+            if (note.startTick > end) {
+                walk(start, end, true);
+                walk(end, note.startTick, false);
+                start = note.startTick;
+            }
+            end = std::max(end, note.endTick);
+        }
+        walk(start, end, true);
+        // The seconds of each tempo together, the longest the tune's (on a tie the slower).
+        std::sort(heard.begin(), heard.end());
+        reading_.beatsPerMinute = atFirst;
+        double longest = 0;
+        for (std::size_t i = 0; i < heard.size();) {
+            double seconds = 0;
+            std::size_t j = i;
+            for (; j < heard.size() && heard[j].first == heard[i].first; ++j) {
+                seconds += heard[j].second;
+            }
+            if (seconds > longest) {
+                longest = seconds;
+                reading_.beatsPerMinute = heard[i].first;
+            }
+            i = j;
+        }
         reading_.tempo = composer::NearestTempo(reading_.beatsPerMinute);
-        if (remark && *reading_.tempo != reading_.beatsPerMinute) {
-            remarks_.Add(0, 0, [&] {
-                return "El teléfono no tiene " + std::to_string(reading_.beatsPerMinute) +
-                       " ppm: se toca a " + std::to_string(*reading_.tempo) + " ppm";
-            });
+        if (notes.empty()) return;
+        const std::string played = std::to_string(*reading_.tempo) + " ppm";
+        if (changes == 1) {
+            remarks_.Add(0, 0,
+                         "El archivo cambia de tempo una vez, de " + std::to_string(atFirst) +
+                             " a " + std::to_string(beats) + " ppm; se toca a " + played);
+        } else if (changes > 1) {
+            remarks_.Add(0, 0,
+                         "El archivo cambia de tempo " + std::to_string(changes) + " veces, de " +
+                             std::to_string(lowest) + " a " + std::to_string(highest) +
+                             " ppm; se toca a " + played);
+        } else if (*reading_.tempo != reading_.beatsPerMinute) {
+            remarks_.Add(0, 0,
+                         "El teléfono no tiene " + std::to_string(reading_.beatsPerMinute) +
+                             " ppm: se toca a " + played);
         }
     }
 
@@ -648,15 +823,17 @@ private:
     // The kept notes as symbols, each silence and length rounded with its error carried on.
     void Place(const std::vector<Kept>& line) {
         const double bar = BarUnits(line.front().startTick);
-        // Whole bars of silence before the voice starts are the other voices' part.
-        std::int64_t origin = 0;
-        if (Units(line.front().startTick) > bar - kTogether) {
-            origin = line.front().startTick;
-            if (origin > 0) {
-                remarks_.Add(0, 0, [&] {
-                    return "La voz empieza a " + TimeAt(origin) + ": se salta el silencio de antes";
-                });
-            }
+        // The silence before the voice's first note is no part of the tune: a ring tone starts
+        // with its first note.
+        const std::int64_t origin = line.front().startTick;
+        if (RoundedRest(Units(origin)) > 0) {
+            remarks_.Add(0, 0, [&] {
+                const std::string beats = BeatsText(Units(origin));
+                return "La voz empieza a " + TimeAt(origin) + ": se " +
+                       (beats == "1" ? std::string("deja fuera el tiempo")
+                                     : "dejan fuera los " + beats + " tiempos") +
+                       " de silencio de antes";
+            });
         }
         Run rounded;
         Run chords;
@@ -664,20 +841,31 @@ private:
         bool previousChord = false;
         bool heldOver = false;
         std::int64_t previousEnd = origin;
-        for (const Kept& note : line) {
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const Kept& note = line[i];
             const double start = Units(note.startTick - origin) - skipped_;
             // A silence of the file's own becomes rests, the rounding carried so far with it;
             // where the file has none, the next note's length makes up for the rounding (but for
-            // what a note too long for the phone could not hold).
-            if (heldOver || RoundedRest(Units(note.startTick - previousEnd)) > 0) {
+            // what a note too long for the phone could not hold, or a rounding that would move
+            // this note by more than a quarter of a beat).
+            if (heldOver || RoundedRest(Units(note.startTick - previousEnd)) > 0 ||
+                start - emitted_ > kDrift) {
                 Silence(start - emitted_, previousEnd);
             }
             const double onset = Units(note.startTick - origin) - skipped_;
             const bool off = std::abs(onset - emitted_) > kOnBeat;
             const double length = Units(note.endTick - origin) - skipped_ - emitted_;
             const std::size_t symbol = symbols_.size();
-            AddNote(note.key, NearestNoteLength(length), note.startTick);
             heldOver = length > kLongestNote + kTogether;
+            int phoneLength = NearestNoteLength(length);
+            // Nor may the next note start more than a quarter of a beat late: a note between two
+            // of the phone's lengths (5 beats, between a whole and a dotted whole) takes the
+            // shorter and a rest makes up the rest.
+            if (!heldOver && i + 1 < line.size()) {
+                const double room = Units(line[i + 1].startTick - origin) - skipped_ - emitted_;
+                phoneLength = std::min(phoneLength, LongestNoteWithin(room + kDrift));
+            }
+            AddNote(note.key, phoneLength, note.startTick);
             if (heldOver) {
                 remarks_.Add(symbol, 1, [&] {
                     return TimeAt(note.startTick) + ": una nota de " + BeatsText(length) +
@@ -701,20 +889,48 @@ private:
         }
     }
 
-    // Moves the notes into the phone's three octaves, as a whole when they fit there.
-    void PlaceOctaves() {
-        if (lowest_ >= kLowestOctave && highest_ <= kHighestOctave) return;
+    // The whole octaves the notes move by: all into the phone's three when they fit there, else
+    // as many as can be (on a tie the smaller move, then the upward one), so that the intervals of
+    // all those kept in keep.
+    int OctaveShift() const {
+        if (lowest_ >= kLowestOctave && highest_ <= kHighestOctave) return 0;
         if (highest_ - lowest_ <= kHighestOctave - kLowestOctave) {
-            const int shift =
-                lowest_ < kLowestOctave ? kLowestOctave - lowest_ : kHighestOctave - highest_;
+            return lowest_ < kLowestOctave ? kLowestOctave - lowest_ : kHighestOctave - highest_;
+        }
+        // Keys 0 to 127 are octaves -5 to 5 here.
+        std::array<std::size_t, 16> notes{};
+        for (const Symbol& symbol : symbols_) {
+            if (!symbol.rest) ++notes[static_cast<std::size_t>(symbol.octave + 5)];
+        }
+        int best = 0;
+        std::size_t bestInside = 0;
+        for (int shift = kLowestOctave - highest_; shift <= kHighestOctave - lowest_; ++shift) {
+            std::size_t inside = 0;
+            for (int octave = kLowestOctave; octave <= kHighestOctave; ++octave) {
+                const int from = octave - shift + 5;
+                if (from >= 0 && from < 16) inside += notes[static_cast<std::size_t>(from)];
+            }
+            const bool nearer = std::abs(shift) < std::abs(best) ||
+                                (std::abs(shift) == std::abs(best) && shift > best);
+            if (inside > bestInside || (inside == bestInside && nearer)) {
+                best = shift;
+                bestInside = inside;
+            }
+        }
+        return best;
+    }
+
+    // Moves the notes into the phone's three octaves: by whole octaves, then any still outside
+    // one by one to the nearest end.
+    void PlaceOctaves() {
+        const int shift = OctaveShift();
+        if (shift != 0) {
             std::optional<std::size_t> first;
             for (std::size_t i = 0; i < symbols_.size(); ++i) {
-                Symbol& symbol = symbols_[i];
-                if (symbol.rest) continue;
-                if (!first && (symbol.octave < kLowestOctave || symbol.octave > kHighestOctave)) {
+                if (!first && !symbols_[i].rest &&
+                    (symbols_[i].octave < kLowestOctave || symbols_[i].octave > kHighestOctave)) {
                     first = i;
                 }
-                symbol.octave += shift;
             }
             const int octaveOffset = 4;  // the phone's octave 1 is the fifth of the MIDI numbering
             const std::string range =
@@ -729,64 +945,24 @@ private:
                            (shift > 0 ? " más alta" : " más baja");
                 },
                 true);
-            return;
         }
         for (std::size_t i = 0; i < symbols_.size(); ++i) {
             Symbol& symbol = symbols_[i];
-            if (symbol.rest || (symbol.octave >= kLowestOctave && symbol.octave <= kHighestOctave))
-                continue;
+            if (symbol.rest) continue;
+            symbol.octave += shift;
+            if (symbol.octave >= kLowestOctave && symbol.octave <= kHighestOctave) continue;
             const int played = std::clamp(symbol.octave, kLowestOctave, kHighestOctave);
             remarks_.Add(
                 i, 1,
                 [&] {
-                    return TimeAt(ticks_[i]) + ": octava " + std::to_string(symbol.octave + 4) +
+                    return TimeAt(ticks_[i]) + ": octava " +
+                           std::to_string(symbol.octave - shift + 4) +
                            " fuera del teléfono (5 a 7): se toca en la " +
                            std::to_string(played + 4);
                 },
                 true);
             symbol.octave = played;
         }
-    }
-
-    // The phone keeps one tempo: every change while the voice plays is said, those between the
-    // same two symbols (a ritardando within a note) as one.
-    void TempoChanges(const std::vector<Kept>& line) {
-        const std::int64_t first = line.front().startTick;
-        const std::int64_t last = line.back().endTick;
-        struct Change {
-            std::size_t at;  // the symbol it comes at
-            std::int64_t tick;
-            int from;
-            int to;
-        };
-        std::optional<Change> pending;
-        const auto say = [&] {
-            if (!pending || pending->to == pending->from) return;
-            remarks_.Add(pending->at, 0, [&] {
-                return TimeAt(pending->tick) + ": el archivo pasa a " +
-                       std::to_string(pending->to) + " ppm; el teléfono sigue a " +
-                       std::to_string(*reading_.tempo) + " ppm";
-            });
-        };
-        int current = reading_.beatsPerMinute;
-        for (const TempoChange& change : TemposOf(file_, voice_.track)) {
-            if (change.tick <= first) continue;
-            if (change.tick >= last) break;
-            const int beats = BeatsPerMinute(change.microsecondsPerQuarter);
-            if (beats == current) continue;
-            const auto at = std::min(
-                symbols_.size(),
-                static_cast<std::size_t>(
-                    std::lower_bound(ticks_.begin(), ticks_.end(), change.tick) - ticks_.begin()));
-            if (pending && pending->at == at) {
-                pending->to = beats;
-            } else {
-                say();
-                pending = Change{at, change.tick, current, beats};
-            }
-            current = beats;
-        }
-        say();
     }
 
     const MidiFile& file_;
@@ -862,6 +1038,12 @@ std::string NoteName(int key) {
 
 std::string_view InstrumentName(int program) {
     return kInstruments[static_cast<std::size_t>(std::clamp(program, 0, 127))];
+}
+
+std::string_view DrumKitName(int program) {
+    const auto after = std::upper_bound(std::begin(kDrumKits), std::end(kDrumKits), program,
+                                        [](int p, const DrumKit& kit) { return p < kit.program; });
+    return after == std::begin(kDrumKits) ? kDrumKits[0].name : (after - 1)->name;
 }
 
 }  // namespace tecloria::ringtone

@@ -270,7 +270,8 @@ private slots:
         QCOMPARE(rows, VoiceRows(bytes));
         QCOMPARE(rows.size(), 2);
         QVERIFY2(rows[0].startsWith(QStringLiteral("Pista 2 (canal 1)")), qPrintable(rows[0]));
-        QVERIFY2(rows[1].contains(QStringLiteral("(canal 10): Percusión")), qPrintable(rows[1]));
+        QVERIFY2(rows[1].contains(QStringLiteral("(canal 10): Batería estándar")),
+                 qPrintable(rows[1]));
         QCOMPARE(Voices(dialog)->currentRow(), 0);
         QCOMPARE(QApplication::focusWidget(), Voices(dialog));
 

@@ -101,13 +101,18 @@ TEST(ReadMidiMelody, LengthsPitchesAndRests) {
         {"a silence as the fewest rests, longest first",
          {{0, 1, 72}, {4, 1, 72}, {5.5, 1, 72}},
          U"4c1 2- 4- 4c1 8- 4c1"},
-        {"a silence shorter than a bar before the first note is kept",
+        {"a silence before the first note is left out, however short",
          {{1.5, 1, 72}},
-         U"4- 8- 4c1"},
-        {"a bar of silence or more before the first note is the other voices'",
+         U"4c1",
+         {{0, 0, "La voz empieza a 0:00,9: se dejan fuera los 1,5 tiempos de silencio de antes"}}},
+        {"a silence of bars before the first note too",
          {{8, 1, 72}, {9, 1, 74}},
          U"4c1 4d1",
-         {{0, 0, "La voz empieza a 0:04,8: se salta el silencio de antes"}}},
+         {{0, 0, "La voz empieza a 0:04,8: se dejan fuera los 8 tiempos"}}},
+        {"a lead-in of a beat",
+         {{1, 1, 72}},
+         U"4c1",
+         {{0, 0, "La voz empieza a 0:00,6: se deja fuera el tiempo de silencio de antes"}}},
         {"a silence shorter than a bar at the end is kept", {{0, 1, 72}}, U"4c1 2- 4-", {}, 3},
         {"a bar of silence at the end is the other voices'", {{0, 1, 72}}, U"4c1", {}, 4},
         {"a long silence inside is shortened to 16 beats",
@@ -118,6 +123,15 @@ TEST(ReadMidiMelody, LengthsPitchesAndRests) {
          {{0, 8, 72}, {8, 1, 74}},
          U"1.c1 2- 4d1",
          {{0, 1, "0:00,0: una nota de 8 tiempos"}}},
+        {"a 5-beat note before the next: a whole and a rest, the next on its beat",
+         {{0, 5, 72}, {5, 1, 74}},
+         U"1c1 4- 4d1"},
+        {"between a half and a dotted half", {{0, 2.5, 72}, {2.5, 1, 74}}, U"2c1 8- 4d1"},
+        {"between a dotted half and a whole", {{0, 3.5, 72}, {3.5, 0.5, 74}}, U"2.c1 8- 8d1"},
+        {"a quarter of a beat early is carried on",
+         {{0, 2.25, 72}, {2.25, 1.75, 74}},
+         U"2c1 2d1",
+         {{1, 1, "0:01,4: una duración que el teléfono no tiene"}}},
         {"notes a little short, as notation programs play them",
          {{0, 0.9, 72}, {1, 0.9, 74}, {2, 0.45, 76}, {2.5, 0.45, 77}, {3, 1.8, 79}},
          U"4c1 4d1 8e1 8f1 2g1"},
@@ -162,27 +176,40 @@ TEST(ReadMidiMelody, WhatCouldNotBeKept) {
          {{0, 0, "El teléfono no tiene 120 ppm: se toca a 125 ppm"}},
          0,
          {{0, 500'000}}},
-        {"a change of tempo while the voice plays",
+        {"the tempo the notes sound longest under, the changes in one remark",
          {{0, 1, 72}, {1, 1, 74}, {2, 1, 76}, {3, 1, 77}},
          U"4c1 4d1 4e1 4f1",
-         {{2, 0, "0:01,2: el archivo pasa a 80 ppm; el teléfono sigue a 100 ppm"}},
+         {{0, 0, "El archivo cambia de tempo una vez, de 100 a 80 ppm; se toca a 80 ppm"}},
          0,
          {{0, 600'000}, {2, 750'000}, {2.5, 750'000}, {10, 500'000}}},
-        {"a ritardando within a note is said once, a change and its return not at all",
-         {{0, 1, 72}, {1, 2, 74}, {3, 1, 76}, {4, 1, 77}},
-         U"4c1 2d1 4e1 4f1",
-         {{2, 0, "0:01,2: el archivo pasa a 60 ppm; el teléfono sigue a 100 ppm"}},
+        {"a tempo spike at the first note is no tempo of the song",
+         {{0, 1, 72}, {1, 1, 74}, {2, 1, 76}, {3, 1, 77}},
+         U"4c1 4d1 4e1 4f1",
+         {{0, 0, "El archivo cambia de tempo una vez, de 30 a 100 ppm; se toca a 100 ppm"}},
+         0,
+         {{0, 2'000'000}, {0.25, 600'000}}},
+        {"a ritardando and a return: every change counted, the silences' seconds not",
+         {{0, 1, 72}, {1, 2, 74}, {3, 1, 76}, {4, 1, 77}, {9, 1, 79}},
+         U"4c1 2d1 4e1 4f1 1- 4g1",
+         {{0, 0, "El archivo cambia de tempo 6 veces, de 40 a 100 ppm; se toca a 63 ppm"}},
          0,
          {{0, 600'000},
           {2, 700'000},
           {2.5, 800'000},
           {2.9, 1'000'000},
           {3.5, 600'000},
-          {3.8, 1'000'000}}},
+          {3.8, 1'000'000},
+          {5, 1'500'000}}},
+        {"changes that keep the tempo to the beat are none",
+         {{0, 1, 72}, {1, 1, 74}},
+         U"4c1 4d1",
+         {},
+         0,
+         {{0, 600'000}, {0.5, 599'000}, {1, 601'000}}},
         {"a tempo before the first note is the tune's",
          {{1, 1, 72}},
-         U"4- 4c1",
-         {},
+         U"4c1",
+         {{0, 0, "La voz empieza a 0:00,6"}},
          0,
          {{0, 500'000}, {0.5, 600'000}}},
         {"notes below the phone move up by whole octaves",
@@ -193,6 +220,19 @@ TEST(ReadMidiMelody, WhatCouldNotBeKept) {
          {{0, 1, 96}, {1, 1, 108}, {2, 1, 110}},
          U"4c2 4c3 4d3",
          {{1, 1, "La melodía usa las octavas 7 a 8: se toca una octava más baja"}}},
+        {"a tune of four octaves moves by the octaves that leave the fewest notes outside",
+         {{0, 1, 60},
+          {1, 1, 64},
+          {2, 1, 67},
+          {3, 1, 72},
+          {4, 1, 76},
+          {5, 1, 79},
+          {6, 1, 84},
+          {7, 1, 87},
+          {8, 1, 59}},
+         U"4c1 4e1 4g1 4c2 4e2 4g2 4c3 4#d3 4b1",
+         {{0, 1, "La melodía usa las octavas 3 a 6: se toca una octava más alta"},
+          {8, 1, "0:04,8: octava 3 fuera del teléfono (5 a 7): se toca en la 5"}}},
         {"a tune wider than the phone is clamped note by note",
          {{0, 1, 48}, {1, 1, 72}, {2, 1, 100}, {3, 1, 120}},
          U"4c1 4c1 4e3 4c3",
@@ -200,6 +240,26 @@ TEST(ReadMidiMelody, WhatCouldNotBeKept) {
           {3, 1, "0:01,8: octava 9 fuera del teléfono (5 a 7): se toca en la 7"}}},
     };
     for (const MelodyCase& c : cases) Check(c);
+}
+
+// A file that changes tempo at every beat says so in one remark, and plays at the tempo most of
+// it keeps.
+TEST(ReadMidiMelody, HundredsOfTempoChanges) {
+    MelodyCase c{"380 changes", {}, U""};
+    c.tempos.clear();
+    for (int beat = 0; beat < 381; ++beat) {
+        c.notes.push_back({static_cast<double>(beat), 1, 72 + beat % 12});
+        // 63 beats a minute but for every fourth beat, slower or faster in turn.
+        const int beats = beat % 4 != 3 ? 63 : beat % 8 == 3 ? 55 : 72;
+        c.tempos.push_back({static_cast<double>(beat), 60'000'000 / beats});
+    }
+    const Reading reading = ReadMidiMelody(FileOf(c), {1, 0});
+    EXPECT_EQ(reading.beatsPerMinute, 63);
+    EXPECT_EQ(reading.tempo, 63);
+    EXPECT_TRUE(RemarksAre(
+        reading.remarks,
+        {{0, 0, "El archivo cambia de tempo 190 veces, de 55 a 72 ppm; se toca a 63 ppm"},
+         {50, 331, "El teléfono guarda 50 notas"}}));
 }
 
 TEST(ReadMidiMelody, WrittenOctavesNameAndCapacity) {
@@ -234,6 +294,40 @@ TEST(ReadMidiMelody, WrittenOctavesNameAndCapacity) {
     EXPECT_EQ(ReadMidiMelody(named, {0, 0}).name, U"Mi tono");
     EXPECT_EQ(Summary(ReadMidiMelody(named, {0, 0})),
               "Archivo MIDI «Mi tono», 125 ppm, 1 nota o silencio");  // the tempo it plays at
+}
+
+// The song's name: a first track of no notes names it, unless its name is no title.
+TEST(ReadMidiMelody, TheSongsName) {
+    struct Case {
+        std::string_view first;  // the first track's name
+        bool firstHasNotes;
+        std::string_view voice;  // the name of the track read
+        std::u32string_view name;
+    };
+    const Case cases[] = {
+        {"Green Sleeves", false, "Solo-Right", U"Green Sleeves"},
+        {"Für Elise", false, "Staff", U"Für Elise"},
+        {"Canción", false, "", U"Canción"},
+        {"Track 1", false, "Melodía", U"Melodía"},
+        {"control track", false, "Voz", U"Voz"},
+        {"-", false, "Flauta", U"Flauta"},
+        {"Tempo Track", false, "", U""},
+        {"", false, "Lead", U"Lead"},
+        {"Green Sleeves", false, "", U"Green Sleeves"},
+        // A first track of notes is a voice: its name is its instrument's, not the song's.
+        {"Piano", true, "Voz", U"Voz"},
+        // A generic name is no name for the song: the window gives it the file's.
+        {"", false, "Track 2", U""},
+        {"Staff", false, "Staff 2", U""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " / " + std::string(c.voice));
+        const Track first = c.firstHasNotes ? TrackOfNotes({{0, 1, 60}}, kTicks, 0, c.first)
+                                            : Track().Name(0, c.first).End();
+        const MidiFile file = ReadMidiFile(
+            MidiFileOf(1, kTicks, {first, TrackOfNotes({{0, 1, 72}}, kTicks, 0, c.voice)}));
+        EXPECT_EQ(ReadMidiMelody(file, {1, 0}).name, c.name);
+    }
 }
 
 TEST(ReadMidiMelody, TimedInFramesAndFormatTwo) {
@@ -325,7 +419,7 @@ TEST(Voices, TheTuneIsChosenAndTheDrumsListedLast) {
     EXPECT_DOUBLE_EQ(facts[0].chordShare, 1.0);
     EXPECT_EQ(facts[1].name, "Pista 3");
     EXPECT_EQ(facts[1].notes, 16u);
-    EXPECT_EQ(facts[3].instrument, "Percusión");
+    EXPECT_EQ(facts[3].instrument, "Batería estándar");
     EXPECT_TRUE(facts[3].percussion);
     EXPECT_FALSE(facts[0].melody);
     EXPECT_TRUE(facts[2].melody);
@@ -364,6 +458,65 @@ TEST(Voices, NamesAndInstrumentsWeighInTheChoice) {
     EXPECT_EQ(facts[1].program, 73);
 }
 
+// A second melody line: an octave and more above the tune, in leaps, through three bars of four.
+std::vector<BeatNote> SecondLine(int channel) {
+    std::vector<BeatNote> notes;
+    const int keys[] = {96, 103, 98, 105, 100, 107, 96, 101};
+    for (int i = 8; i < 32; ++i) notes.push_back({i * 0.5, 0.5, keys[i % 8], channel});
+    return notes;
+}
+// The tune played by two parts on the same keys.
+std::vector<BeatNote> Doubled(std::vector<BeatNote> notes) {
+    const std::size_t count = notes.size();
+    for (std::size_t i = 0; i < count; ++i) notes.push_back(notes[i]);
+    std::stable_sort(notes.begin(), notes.end(),
+                     [](const BeatNote& a, const BeatNote& b) { return a.start < b.start; });
+    return notes;
+}
+
+// Without track names, as most files come: the voice is judged by what it plays, in any order.
+TEST(Voices, TheTuneIsFoundWithoutNames) {
+    struct Case {
+        std::string_view what;
+        std::vector<std::vector<BeatNote>> tracks;  // the tune first
+    };
+    const Case cases[] = {
+        {"a second line above the tune and a piano", {Tune(0), SecondLine(1), Chords(2)}},
+        {"a tune doubled on the same keys is no chord", {Doubled(Tune(0)), SecondLine(1)}},
+        {"a bass line, chords and drums", {Tune(2), Bass(1), Chords(0), Drums()}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::size_t> order(c.tracks.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        do {
+            std::vector<Track> tracks;
+            for (const std::size_t t : order) tracks.push_back(TrackOfNotes(c.tracks[t], kTicks));
+            const MidiFile file = ReadMidiFile(MidiFileOf(1, kTicks, tracks));
+            const std::size_t tune =
+                static_cast<std::size_t>(std::find(order.begin(), order.end(), 0) - order.begin());
+            EXPECT_EQ(DefaultVoice(file).track, tune) << c.what;
+            EXPECT_FALSE(ReadMidiMelody(file, DefaultVoice(file)).noTune) << c.what;
+        } while (std::next_permutation(order.begin(), order.end()));
+    }
+    const MidiFile doubled =
+        ReadMidiFile(MidiFileOf(0, kTicks, {TrackOfNotes(Doubled(Tune(0)), kTicks)}));
+    EXPECT_DOUBLE_EQ(DescribeVoices(doubled).front().chordShare, 0);
+}
+
+// Chords, a bass line and drums: something is read, and the summary says it is no tune.
+TEST(Voices, AFileWithNoTuneSaysSo) {
+    const MidiFile file =
+        ReadMidiFile(MidiFileOf(1, kTicks,
+                                {TrackOfNotes(Chords(0), kTicks), TrackOfNotes(Bass(1), kTicks),
+                                 TrackOfNotes(Drums(), kTicks)}));
+    const Reading reading = ReadMidiMelody(file, DefaultVoice(file));
+    EXPECT_FALSE(reading.symbols.empty());
+    EXPECT_TRUE(reading.noTune);
+    EXPECT_TRUE(Summary(reading).ends_with("; ninguna voz parece una melodía")) << Summary(reading);
+    // So does any voice of it the user picks.
+    EXPECT_TRUE(ReadMidiMelody(file, {2, 9}).noTune);
+}
+
 // As many voices as tracks, each judged on its own notes, an instrument set in one track for all.
 TEST(Voices, AHundredThousandTracks) {
     std::vector<Track> tracks{Track().Program(0, 0, 73).End()};
@@ -381,23 +534,61 @@ TEST(Voices, NamesOfKeysAndInstruments) {
     EXPECT_EQ(NoteName(78), "F#5");
     EXPECT_EQ(NoteName(0), "C-1");
     EXPECT_EQ(NoteName(127), "G9");
-    EXPECT_EQ(InstrumentName(0), "Piano de cola");
-    EXPECT_EQ(InstrumentName(40), "Violín");
-    EXPECT_EQ(InstrumentName(127), "Disparo");
+    const std::pair<int, std::string_view> instruments[] = {
+        {0, "Piano de cola"},
+        {24, "Guitarra española"},
+        {33, "Bajo eléctrico"},
+        {40, "Violín"},
+        {61, "Sección de metales"},
+        {83, "Sintetizador solista soplado"},      // "chiff", the breath of a flute's attack
+        {84, "Sintetizador solista de guitarra"},  // "charang", a distorted guitar's sound
+        {88, "Colchón de fantasía"},               // "new age"
+        {127, "Disparo"},
+        {-1, "Piano de cola"},
+        {128, "Disparo"},
+    };
+    for (const auto& [program, name] : instruments) EXPECT_EQ(InstrumentName(program), name);
+    const std::pair<int, std::string_view> kits[] = {
+        {0, "Batería estándar"},        {7, "Batería estándar"},
+        {8, "Batería de sala"},         {16, "Batería de potencia"},
+        {24, "Batería electrónica"},    {25, "Batería de caja de ritmos"},
+        {26, "Batería electrónica"},    {32, "Batería de jazz"},
+        {40, "Batería con escobillas"}, {48, "Percusión de orquesta"},
+        {56, "Efectos de sonido"},      {57, "Batería estándar"},
+        {127, "Batería de MT-32"},      {-5, "Batería estándar"},
+    };
+    for (const auto& [program, name] : kits) EXPECT_EQ(DrumKitName(program), name) << program;
+    // The drums of a voice list are named by their kit.
+    const MidiFile brushes = ReadMidiFile(
+        MidiFileOf(1, kTicks, {Track().Program(0, 9, 40).End(), TrackOfNotes(Drums(), kTicks)}));
+    EXPECT_EQ(DescribeVoices(brushes).front().instrument, "Batería con escobillas");
 }
 
-// A MIDI file written from an RTTTL tune reads back as that tune's own reading.
+// A MIDI file written from an RTTTL tune reads back as that tune's own reading, but for rests
+// before its first note: those are left out, with a remark.
 void CheckRoundTrip(std::u32string_view rtttl, int octaves = 0) {
     SCOPED_TRACE(::testing::PrintToString(std::u32string(rtttl)));
     const Reading tune = ReadRtttl(rtttl);
     const std::string name = ToUtf8(tune.name);
+    const auto firstNote = std::find_if(tune.symbols.begin(), tune.symbols.end(),
+                                        [](const Symbol& symbol) { return !symbol.rest; });
+    const std::vector<Symbol> played(firstNote, tune.symbols.end());
     for (const int format : {0, 1}) {
         for (const int ticks : {96, 480, 384}) {
             const MidiFile file = ReadMidiFile(
                 MidiOfSymbols(tune.symbols, name, tune.beatsPerMinute, ticks, format, octaves));
-            const Reading back = ReadMidiMelody(file, DefaultVoice(file));
-            EXPECT_EQ(back.symbols, tune.symbols) << format << " " << ticks;
-            EXPECT_EQ(back.notation, tune.notation);
+            Reading back = ReadMidiMelody(file, DefaultVoice(file));
+            EXPECT_EQ(back.symbols, played) << format << " " << ticks;
+            EXPECT_EQ(back.notation, composer::NotationOf(played));
+            if (firstNote != tune.symbols.begin()) {
+                const auto leadIn =
+                    std::find_if(back.remarks.begin(), back.remarks.end(), [](const Remark& r) {
+                        return r.text.starts_with("La voz empieza a ") &&
+                               r.text.ends_with(" de silencio de antes");
+                    });
+                ASSERT_NE(leadIn, back.remarks.end());
+                back.remarks.erase(leadIn);
+            }
             EXPECT_EQ(back.name, tune.name);
             EXPECT_EQ(back.beatsPerMinute, tune.beatsPerMinute);
             EXPECT_EQ(back.tempo, tune.tempo);
@@ -426,8 +617,8 @@ TEST(ReadMidiMelody, ATuneWrittenFromRtttlReadsBackAsItsReading) {
     CheckRoundTrip(U"Himno:d=4,o=6,b=100:f#,f#,g,a,a,g,f#,e,d,d,e,f#,f#.,8e,2e");
     CheckRoundTrip(U"Pausas:d=8,o=5,b=160:4p,c,p.,d,32p,e,16p,f,2p,g,4p");
     CheckRoundTrip(U"Lento:d=4,o=5,b=63:1c.,2.d,32.e,1p,32f");
-    CheckRoundTrip(U"Tempo:d=4,o=5,b=120:c,d,e");
-    CheckRoundTrip(U"Tempo:d=4,o=5,b=45:c,d,e");
+    CheckRoundTrip(U"Compás:d=4,o=5,b=120:c,d,e");
+    CheckRoundTrip(U"Compás:d=4,o=5,b=45:c,d,e");
     // Written an octave low, read an octave high again, with the same remark as the RTTTL's.
     CheckRoundTrip(U"Jacques:d=4,o=4,b=100:g,a,b,g,g,a,b,g,b,c5,2d5,b,c5,2d5", -1);
     CheckRoundTrip(U"Alto:d=8,o=7,b=200:c,e,g,c8,g,4c8", 1);
@@ -437,8 +628,9 @@ TEST(ReadMidiMelody, ATuneWrittenFromRtttlReadsBackAsItsReading) {
     CheckRoundTrip(longTune);
 }
 
-// A run of rests is one silence in a MIDI file: it reads back as the fewest rests, longest first.
-// A sharp e or b is written as the phone plays it, plain.
+// A run of rests is one silence in a MIDI file: it reads back as the fewest rests, longest first,
+// and those before the first note not at all. A sharp e or b is written as the phone plays it,
+// plain.
 std::vector<Symbol> AsHeard(const std::vector<Symbol>& symbols) {
     std::vector<Symbol> joined;
     int silence = 0;
@@ -457,6 +649,7 @@ std::vector<Symbol> AsHeard(const std::vector<Symbol>& symbols) {
             silence += 64 / symbol.duration;
             continue;
         }
+        if (joined.empty()) silence = 0;
         flush();
         joined.push_back(symbol);
         if (symbol.letter == U'e' || symbol.letter == U'b') joined.back().sharp = false;
@@ -465,9 +658,9 @@ std::vector<Symbol> AsHeard(const std::vector<Symbol>& symbols) {
     return joined;
 }
 
-// Whether the rests before the first note or after the last come to a bar (left out as the
-// other voices' part) or a run of rests inside to more than 16 beats (shortened), or the tune has
-// no note at all (and the file no voice).
+// Whether the rests after the last note come to a bar (left out as the other voices' part) or a
+// run of rests inside to more than 16 beats (shortened), or the tune has no note at all (and the
+// file no voice).
 bool HasLongSilences(const std::vector<Symbol>& symbols) {
     int silence = 0;
     bool first = true;
@@ -479,7 +672,7 @@ bool HasLongSilences(const std::vector<Symbol>& symbols) {
             silence += 64 / symbol.duration;
             continue;
         }
-        if (silence >= (first ? 64 : 257)) return true;
+        if (!first && silence >= 257) return true;
         silence = 0;
         first = false;
     }
