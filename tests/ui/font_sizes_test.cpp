@@ -277,12 +277,16 @@ private slots:
         guide->showStep(static_cast<std::size_t>(step));
         QApplication::processEvents();
         const auto* title = Control<QLabel>(*guide, "lblStep");
-        const QSize needed = title->fontMetrics().size(0, title->text());
-        QVERIFY2(needed.width() <= title->contentsRect().width(),
-                 qPrintable(QStringLiteral("%1 needs %2, has %3")
+        // On one line, or wrapped between its words where the guide is short of room.
+        const QSize needed = TextSize(title);
+        const QSize room = title->contentsRect().size();
+        QVERIFY2(needed.width() <= room.width() && needed.height() <= room.height(),
+                 qPrintable(QStringLiteral("%1 needs %2x%3, has %4x%5")
                                 .arg(title->text())
                                 .arg(needed.width())
-                                .arg(title->contentsRect().width())));
+                                .arg(needed.height())
+                                .arg(room.width())
+                                .arg(room.height())));
         // The guide shows it without scrolling sideways, as far as the screen allows.
         const QRect screen = guide->screen()->availableGeometry();
         if (guide->sizeHint().width() <= screen.width()) {

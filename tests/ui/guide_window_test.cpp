@@ -15,6 +15,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextCursor>
 #include <memory>
@@ -161,6 +163,58 @@ private slots:
         QVERIFY(available.contains(beside));
         // The marks it exists to show are in view.
         QCOMPARE(MarkedIn(window(), "Text1"), QStringList{"8c1"});
+    }
+
+    // What is needed while entering keys, the step, the keypad and "Siguiente >", shows without
+    // scrolling also where the guide gets little room beside the main window (its run on a
+    // netbook's 1024 x 600 at 144 dpi, scaled by 1.5: 683 x 400 points), the guide still off the
+    // main window. Also with remarks above the keypad and at the longest step title of a tune
+    // the phone holds.
+    void showsTheStepTheKeypadAndNextWithoutScrolling_data() {
+        QTest::addColumn<QString>("melody");
+        QTest::addColumn<int>("step");
+        QStringList fifty;
+        for (int i = 0; i < 50; ++i) fifty << QStringLiteral("16.#f2");
+        QTest::newRow("no remarks") << QStringLiteral("8e2 8#d2 8e2 8b1 8d2 8c2 4a1") << 0;
+        QTest::newRow("remarks") << QStringLiteral("8c1 16.#f2 8#e2 c 8c18d1 4-") << 1;
+        QTest::newRow("fifty dotted sharp notes, the last") << fifty.join(u' ') << 49;
+    }
+    void showsTheStepTheKeypadAndNextWithoutScrolling() {
+        QFETCH(QString, melody);
+        QFETCH(int, step);
+        frmGuide& guide = openGuide(melody);
+        guide.showStep(static_cast<std::size_t>(step));
+        QVERIFY(QTest::qWaitForWindowExposed(&guide));
+        QTest::qWait(50);  // the window system's own moves, if any
+        QApplication::processEvents();
+        QVERIFY(!guide.frameGeometry().intersects(window().frameGeometry()));
+        QVERIFY(guide.screen()->availableGeometry().contains(guide.frameGeometry()));
+
+        const auto* scroll = Control<QScrollArea>(guide, "scroll");
+        QCOMPARE(scroll->horizontalScrollBar()->value(), 0);
+        QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+        const QWidget* viewport = scroll->viewport();
+        for (const char* name : {"fraStep", "picKeypad", "cmdNext"}) {
+            const QWidget* control = Control(guide, QString::fromLatin1(name));
+            const QRect shown(control->mapTo(viewport, QPoint(0, 0)), control->size());
+            QVERIFY2(viewport->rect().contains(shown),
+                     qPrintable(QStringLiteral("%1 at %2,%3 %4x%5, the guide shows %6x%7")
+                                    .arg(QString::fromLatin1(name))
+                                    .arg(shown.x())
+                                    .arg(shown.y())
+                                    .arg(shown.width())
+                                    .arg(shown.height())
+                                    .arg(viewport->width())
+                                    .arg(viewport->height())));
+        }
+        // The step's title reads in full, wrapped or not.
+        const auto* title = Control<QLabel>(guide, "lblStep");
+        const QRect room(QPoint(), title->contentsRect().size());
+        const QSize needed =
+            title->fontMetrics()
+                .boundingRect(QRect(0, 0, room.width(), 1 << 20), Qt::TextWordWrap, title->text())
+                .size();
+        QVERIFY(needed.width() <= room.width() && needed.height() <= room.height());
     }
 
     void stepsForwardAndBackByButtonAndByKey() {

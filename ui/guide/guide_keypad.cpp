@@ -19,6 +19,7 @@ constexpr char32_t kKeypadKeys[] = {U'1', U'2', U'3', U'4', U'5', U'6',
 constexpr int kKeypadColumns = 3;
 constexpr int kKeypadRows = 4;
 constexpr int kKeyGap = 6;
+constexpr int kCompactKeyGap = 3;
 
 // The keypad as a screen reader meets it: a panel named after the key to press now.
 QAccessibleInterface* KeypadAccessible(const QString& key, QObject* object) {
@@ -58,6 +59,13 @@ void GuideKeypad::setCurrent(char32_t key, bool longPress) {
     update();
 }
 
+void GuideKeypad::setCompact(bool compact) {
+    if (compact == compact_) return;
+    compact_ = compact;
+    updateGeometry();
+    update();
+}
+
 QSize GuideKeypad::sizeHint() const {
     QFont digitFont = font();
     digitFont.setPointSizeF(digitFont.pointSizeF() * 1.4);
@@ -69,18 +77,22 @@ QSize GuideKeypad::sizeHint() const {
         width = std::max(width, small.horizontalAdvance(FromUtf8(guide::KeyFunction(key))));
     }
     width = std::max(width, small.horizontalAdvance(QStringLiteral("mantener")));
-    const int cellWidth = width + small.averageCharWidth() + 10;
-    const int cellHeight = digits.height() + small.height() + small.height() / 2 + 10;
-    return {kKeypadColumns * cellWidth + (kKeypadColumns + 1) * kKeyGap,
-            kKeypadRows * cellHeight + (kKeypadRows + 1) * kKeyGap};
+    // Compact keys keep only the words' own margins inside the key's ring.
+    const int cellWidth = width + (compact_ ? 6 : small.averageCharWidth() + 10);
+    const int cellHeight =
+        digits.height() + small.height() + (compact_ ? 8 : small.height() / 2 + 10);
+    const int gap = compact_ ? kCompactKeyGap : kKeyGap;
+    return {kKeypadColumns * cellWidth + (kKeypadColumns + 1) * gap,
+            kKeypadRows * cellHeight + (kKeypadRows + 1) * gap};
 }
 
 void GuideKeypad::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QPalette& colours = palette();
-    const int cellWidth = (width() - (kKeypadColumns + 1) * kKeyGap) / kKeypadColumns;
-    const int cellHeight = (height() - (kKeypadRows + 1) * kKeyGap) / kKeypadRows;
+    const int gap = compact_ ? kCompactKeyGap : kKeyGap;
+    const int cellWidth = (width() - (kKeypadColumns + 1) * gap) / kKeypadColumns;
+    const int cellHeight = (height() - (kKeypadRows + 1) * gap) / kKeypadRows;
 
     QFont digitFont = font();
     digitFont.setPointSizeF(digitFont.pointSizeF() * 1.4);
@@ -94,9 +106,8 @@ void GuideKeypad::paintEvent(QPaintEvent*) {
 
     for (int i = 0; i < kKeypadColumns * kKeypadRows; ++i) {
         const char32_t key = kKeypadKeys[i];
-        const QRectF cell(kKeyGap + (i % kKeypadColumns) * (cellWidth + kKeyGap),
-                          kKeyGap + (i / kKeypadColumns) * (cellHeight + kKeyGap), cellWidth,
-                          cellHeight);
+        const QRectF cell(gap + (i % kKeypadColumns) * (cellWidth + gap),
+                          gap + (i / kKeypadColumns) * (cellHeight + gap), cellWidth, cellHeight);
         const bool current = key == key_;
         const QColor face =
             current ? colours.color(QPalette::Highlight) : colours.color(QPalette::Button);

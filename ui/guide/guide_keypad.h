@@ -18,6 +18,11 @@ public:
     char32_t currentKey() const { return key_; }
     bool currentIsLongPress() const { return longPress_; }
 
+    // Compact keys: no wider than their words and digits need, with narrower gaps between them,
+    // for a guide short of room.
+    void setCompact(bool compact);
+    bool isCompact() const { return compact_; }
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -27,6 +32,7 @@ protected:
 private:
     char32_t key_ = 0;
     bool longPress_ = false;
+    bool compact_ = false;
 };
 
 }  // namespace tecloria

@@ -9,10 +9,12 @@
 #include <QPalette>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QStyle>
 #include <QTextCharFormat>
 #include <QTextDocument>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace tecloria {
@@ -152,41 +154,64 @@ Arrangement Pair(const QRect& main, QSize wanted, const QRect& screen, bool acro
 
 // Beside the main window, whole, on the first side with room: right, left, below, above. Where
 // no side has room the main window moves over to make it; where the screen is too small even
-// for that, the guide takes the room beside or below the main window, whichever shows more of
-// it, and scrolls. The guide never covers the marks it exists to show.
+// for that, the guide turns compact (smaller keys, a step title that wraps) and tries again, and
+// at last takes the room beside or below the main window, whichever shows more of it, and
+// scrolls. The guide never covers the marks it exists to show.
 void GuideLink::place() {
     placing_ = true;
     const auto placed = qScopeGuard([this] { placing_ = false; });
-    // Its whole size, not the part of the screen adjustSize() would allow it: at a large font
-    // a squeezed guide would cut its texts.
-    const QSize inner = guide_->sizeHint();
     const QRect main = window_->frameGeometry();
-    // The guide's frame is not known before it is shown: take the main window's as a measure.
-    const QSize frame = main.size() - window_->geometry().size();
     const QScreen* screen = window_->screen();
     if (screen == nullptr) {
-        guide_->resize(inner);
+        guide_->setCompact(false);
+        guide_->resize(guide_->sizeHint());
         guide_->move(main.right() + 1 + kGap, main.top());
         return;
     }
     const QRect available = screen->availableGeometry();
-    const QSize wanted = inner + frame;
+    // The guide's frame is not known before it is shown: take the main window's as a measure.
+    const QSize frame = main.size() - window_->geometry().size();
+    // A window scaled by a fraction (1.5 at 144 dpi) may come out a point smaller than asked, and
+    // a guide a point too small scrolls: it asks for a point more.
+    const qreal ratio = screen->devicePixelRatio();
+    const QSize rounding = ratio != std::floor(ratio) ? QSize(1, 1) : QSize(0, 0);
 
-    Arrangement chosen{main.topLeft(), {}};
-    for (int side = 0; side < 4 && chosen.guide.isNull(); ++side) {
-        if (const std::optional<QRect> place = Beside(main, wanted, available, side)) {
-            chosen.guide = *place;
+    // Where the guide goes at its present size, and whether it gets the whole of it.
+    const auto arrange = [&](QSize wanted) {
+        Arrangement chosen{main.topLeft(), {}};
+        for (int side = 0; side < 4 && chosen.guide.isNull(); ++side) {
+            if (const std::optional<QRect> place = Beside(main, wanted, available, side)) {
+                chosen.guide = *place;
+            }
         }
+        if (chosen.guide.isNull()) {
+            const Arrangement across = Pair(main, wanted, available, true);
+            const Arrangement above = Pair(main, wanted, available, false);
+            const auto shown = [](const QRect& guide) {
+                return std::max(guide.width(), 0) * std::max(guide.height(), 0);
+            };
+            chosen = shown(across.guide) >= shown(above.guide) ? across : above;
+        }
+        const bool whole =
+            chosen.guide.width() >= wanted.width() && chosen.guide.height() >= wanted.height();
+        return std::pair{chosen, whole};
+    };
+
+    // Its whole size, not the part of the screen adjustSize() would allow it: at a large font
+    // a squeezed guide would cut its texts.
+    guide_->setCompact(false);
+    const QSize full = guide_->sizeHint() + frame + rounding;
+    auto [chosen, whole] = arrange(full);
+    if (!whole) {
+        // Compact, it takes all the room there is up to its whole width: the wider, the fewer
+        // lines the step's texts wrap to. Its height is the one at its narrowest, with room for a
+        // scroll bar should it still have to scroll one way.
+        guide_->setCompact(true);
+        const int bar = guide_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, guide_);
+        const QSize compact = guide_->sizeHint() + frame + rounding + QSize(bar, bar);
+        chosen = arrange({std::max(full.width(), compact.width()), compact.height()}).first;
     }
-    if (chosen.guide.isNull()) {
-        const Arrangement across = Pair(main, wanted, available, true);
-        const Arrangement above = Pair(main, wanted, available, false);
-        const auto shown = [](const QRect& guide) {
-            return std::max(guide.width(), 0) * std::max(guide.height(), 0);
-        };
-        chosen = shown(across.guide) >= shown(above.guide) ? across : above;
-        if (chosen.main != main.topLeft()) window_->move(chosen.main);
-    }
+    if (chosen.main != main.topLeft()) window_->move(chosen.main);
     guide_->resize(chosen.guide.size() - frame);
     guide_->move(chosen.guide.topLeft());
 }

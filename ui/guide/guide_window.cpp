@@ -163,19 +163,17 @@ void frmGuide::createControls() {
 
     // The step, the bar and the buttons beside the keypad, as high as it: all that is needed
     // while entering keys lies in one band, which a short screen still shows whole.
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdPrevious);
-    buttons->addWidget(cmdNext);
-    auto* beside = new QVBoxLayout;
-    beside->addWidget(fraStep, 1);
-    beside->addWidget(prgTune);
-    beside->addWidget(chkSound);
-    beside->addLayout(buttons);
+    // A compact guide has them under the keypad and the step (placeBarAndButtons).
+    buttons_ = new QHBoxLayout;
+    buttons_->addStretch();
+    buttons_->addWidget(cmdPrevious);
+    buttons_->addWidget(cmdNext);
+    beside_ = new QVBoxLayout;
+    beside_->addWidget(fraStep, 1);
 
     auto* middle = new QHBoxLayout;
     middle->addWidget(picKeypad, 0, Qt::AlignTop);
-    middle->addLayout(beside, 1);
+    middle->addLayout(beside_, 1);
 
     // Everything in one scrolling area: at a large font on a small screen the guide may be larger
     // than the screen, and then it scrolls rather than squeezing its texts.
@@ -186,6 +184,7 @@ void frmGuide::createControls() {
     layout->addWidget(lblRemarks);
     layout->addWidget(lstRemarks);
     layout->addLayout(middle, 1);
+    placeBarAndButtons();
 
     for (QLabel* label : {lblCounts, lblRemarks, lblStep, lblKeys, lblPress, lblDisplay}) {
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -202,11 +201,7 @@ void frmGuide::createControls() {
     whole->setContentsMargins(0, 0, 0, 0);
     whole->addWidget(scroll);
 
-    const QFontMetrics metrics(font());
-    // Wide enough for the title of a step of a tune the phone holds.
-    fraStep->setMinimumWidth(QFontMetrics(lblStep->font())
-                                 .horizontalAdvance(QStringLiteral("Silencio 50 de 50: 16.#f2")) +
-                             metrics.averageCharWidth() * 2);
+    fraStep->setMinimumWidth(stepFrameWidth());
 
     setTabOrder(picKeypad, cmdNext);
     setTabOrder(cmdNext, cmdPrevious);
@@ -237,8 +232,10 @@ void frmGuide::setMelody(conversion::ConversionResult result) {
         return QFontMetrics(lstRemarks->font()).lineSpacing() * 2 * remarks +
                2 * lstRemarks->frameWidth() + 6;
     };
-    lstRemarks->setMinimumHeight(listHeight(1));
-    lstRemarks->setMaximumHeight(listHeight(std::max(shownRemarks, 1)));
+    // A compact guide keeps the list at one remark.
+    remarkListHeights_ = {listHeight(1), listHeight(std::max(shownRemarks, 1))};
+    lstRemarks->setMinimumHeight(remarkListHeights_.first);
+    lstRemarks->setMaximumHeight(compact_ ? remarkListHeights_.first : remarkListHeights_.second);
 
     // The bar, as the steps, goes as far as the phone takes keys.
     prgTune->setRange(0, static_cast<int>(std::max<std::size_t>(steps_.keptPressCount(), 1)));
@@ -382,12 +379,70 @@ void frmGuide::showPosition() {
     emit positionChanged();
 }
 
+int frmGuide::stepFrameWidth() const {
+    if (compact_) return 0;
+    // Wide enough for the title of a step of a tune the phone holds.
+    return QFontMetrics(lblStep->font())
+               .horizontalAdvance(QStringLiteral("Silencio 50 de 50: 16.#f2")) +
+           QFontMetrics(font()).averageCharWidth() * 2;
+}
+
+void frmGuide::setCompact(bool compact) {
+    if (compact == compact_) return;
+    compact_ = compact;
+    picKeypad->setCompact(compact);
+    lblStep->setWordWrap(compact);
+    fraStep->setMinimumWidth(stepFrameWidth());
+    lblStep->setMinimumWidth(0);
+    fitStepTitle();
+    placeBarAndButtons();
+    lstRemarks->setMaximumHeight(compact ? remarkListHeights_.first : remarkListHeights_.second);
+    // Narrower margins round the controls as well.
+    QLayout* layout = content_->layout();
+    if (compact) {
+        defaultMargins_ = layout->contentsMargins();
+        const int margin = std::max(defaultMargins_.left() / 2, 2);
+        layout->setContentsMargins(margin, margin, margin, margin);
+    } else {
+        layout->setContentsMargins(defaultMargins_);
+    }
+    layout->invalidate();
+}
+
+// The bar, the sound box and the buttons under the step, beside the keypad; in a compact guide,
+// where the step's texts wrap to more lines, under the keypad and the step, as wide as the guide.
+void frmGuide::placeBarAndButtons() {
+    QBoxLayout* into = compact_ ? static_cast<QBoxLayout*>(content_->layout()) : beside_;
+    for (QBoxLayout* from : {static_cast<QBoxLayout*>(content_->layout()), beside_}) {
+        from->removeWidget(prgTune);
+        from->removeWidget(chkSound);
+        from->removeItem(buttons_);
+    }
+    buttons_->setParent(nullptr);
+    into->addWidget(prgTune);
+    into->addWidget(chkSound);
+    into->addLayout(buttons_);
+}
+
 // A long tune or a long rest token gives a longer title than the step's frame was first made
-// for: the frame widens to hold it whole, and the guide with it as far as the screen allows.
+// for: the frame widens to hold it whole, and the guide with it as far as the screen allows. A
+// compact guide's title wraps instead, the frame as wide as its longest word.
 void frmGuide::fitStepTitle() {
-    const int needed = fraStep->minimumSizeHint().width();
-    if (needed <= fraStep->minimumWidth()) return;
-    fraStep->setMinimumWidth(needed);
+    if (compact_) {
+        // It wraps between its words, none of which it breaks.
+        const QFontMetrics metrics(lblStep->font());
+        int widest = 0;
+        for (const QString& word : lblStep->text().split(u' ', Qt::SkipEmptyParts)) {
+            widest = std::max(widest, metrics.horizontalAdvance(word));
+        }
+        if (widest <= lblStep->minimumWidth()) return;
+        lblStep->setMinimumWidth(widest);
+    } else {
+        lblStep->setMinimumWidth(0);
+        const int needed = fraStep->minimumSizeHint().width();
+        if (needed <= fraStep->minimumWidth()) return;
+        fraStep->setMinimumWidth(needed);
+    }
     if (!isVisible()) return;
     int wanted = sizeHint().width();
     if (const QScreen* screen = this->screen()) {

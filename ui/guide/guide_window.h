@@ -5,9 +5,12 @@
 #include <guide/guide_steps.h>
 #include <guide/melody_check.h>
 
+#include <QMargins>
 #include <QWidget>
 #include <cstddef>
+#include <utility>
 
+class QBoxLayout;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -63,6 +66,12 @@ public:
     // As narrow as the keypad and the step allow, so that it fits beside the main window.
     QSize sizeHint() const override;
 
+    // For a screen short of room: compact keys with narrower margins, a step title that wraps
+    // rather than holding the step's frame as wide as the longest title, the bar and the buttons
+    // under the keypad rather than beside it, and a remark list one remark high.
+    void setCompact(bool compact);
+    bool isCompact() const { return compact_; }
+
 signals:
     // The position moved (also when a new tune is set).
     void positionChanged();
@@ -81,6 +90,10 @@ private:
     void createControls();
     void showPosition();
     void fitStepTitle();
+    void placeBarAndButtons();
+    // The step frame's width for the step title: one line of the longest title of a tune the
+    // phone holds, or in a compact guide no more than its words need.
+    int stepFrameWidth() const;
     void remarkChosen(int row);
     void remarkActivated(int row);
     // Steps on for the guide's keys; false for any other key.
@@ -90,9 +103,14 @@ private:
     guide::MelodyCheck check_;
     std::size_t position_ = 0;
     bool soundAvailable_ = false;
+    bool compact_ = false;
+    std::pair<int, int> remarkListHeights_;  // the remark list's least and most
+    QMargins defaultMargins_;                // round the controls, when not compact
 
-    QWidget* scroll_ = nullptr;   // the scrolling area
-    QWidget* content_ = nullptr;  // every control, inside it
+    QWidget* scroll_ = nullptr;      // the scrolling area
+    QWidget* content_ = nullptr;     // every control, inside it
+    QBoxLayout* beside_ = nullptr;   // the step, beside the keypad
+    QBoxLayout* buttons_ = nullptr;  // "< Anterior" and "Siguiente >"
     QLabel* lblCounts = nullptr;
     QLabel* lblRemarks = nullptr;
     QListView* lstRemarks = nullptr;
