@@ -159,8 +159,11 @@ dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
     variant:boolean:true >/dev/null || fail "the accessibility bus did not start"
 
 # The program as a desktop starts it: on the X server, no platform or scale overrides; the
-# desktop's language is not Spanish, and the toolkit's own texts are Spanish all the same.
-env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_FONT_DPI \
+# desktop's language is not Spanish, and the toolkit's own texts are Spanish all the same. It runs
+# in a session of its own: held stopped in this script's process group, it would be sent a hang-up
+# by the kernel as soon as that group were left without a parent in the session (a test runner
+# that starts its tests in sessions of their own leaves it so), and any helper command ended.
+setsid env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_FONT_DPI \
     LANG=C.UTF-8 LC_ALL=C.UTF-8 LANGUAGE= QT_QPA_PLATFORM=xcb "$program" >"$work/app.log" 2>&1 &
 app_pid=$!
 [ -z "$loaded" ] || hold_program 40
