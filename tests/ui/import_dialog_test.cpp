@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -155,7 +156,14 @@ private slots:
         QVERIFY(whole >= 1);
         // A netbook's 1024 x 600 at 144 dpi leaves 400 points: two voices, and the buttons, still.
         if (available.height() >= 400) QVERIFY2(whole >= 2, qPrintable(QString::number(whole)));
-        if (available.height() >= 700) QCOMPARE(whole, 4);
+        if (available.height() >= 700 && points == 9) QCOMPARE(whole, 4);
+        // Fewer than four only where one more would take the dialog past the screen's room (a
+        // window frame's height left for it), as at a large font with long names wrapped.
+        if (whole < 4) {
+            const int next = voices->visualItemRect(voices->item(whole)).height();
+            QVERIFY2(dialog.layout()->totalMinimumSize().height() + next > available.height() - 48,
+                     qPrintable(QStringLiteral("%1 voices shown").arg(whole)));
+        }
     }
 
     void opensWithTheClipboardOnlyWhenItHoldsARingTone_data() {
@@ -200,8 +208,9 @@ private slots:
         QCOMPARE(text1()->toPlainText(), QString());
         QVERIFY(!ok()->isEnabled());
         QCOMPARE(summary(), QStringLiteral("Pegue un tono RTTTL, como "
-                                           "«Nombre:d=4,o=5,b=125:8e6,8f#6,4.g6», o un código "
-                                           "de teclas, como «3 8 * 4 # (5) 9 0»"));
+                                           "«Nombre:d=4,o=5,b=125:8e6,8f#6,4.g6», un código de "
+                                           "teclas, como «3 8 * 4 # (5) 9 0», o la notación, "
+                                           "como «8e2 8#f2 4.g2»; o abra un archivo MIDI"));
     }
 
     // A clipboard whose data has no format at all (what X hands over when nothing owns it) must

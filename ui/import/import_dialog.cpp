@@ -55,8 +55,8 @@ constexpr int kPositionRole = Qt::UserRole;
 constexpr int kLengthRole = Qt::UserRole + 1;
 
 const QString kHint = QStringLiteral(
-    "Pegue un tono RTTTL, como «Nombre:d=4,o=5,b=125:8e6,8f#6,4.g6», o un código de teclas, "
-    "como «3 8 * 4 # (5) 9 0»");
+    "Pegue un tono RTTTL, como «Nombre:d=4,o=5,b=125:8e6,8f#6,4.g6», un código de teclas, como "
+    "«3 8 * 4 # (5) 9 0», o la notación, como «8e2 8#f2 4.g2»; o abra un archivo MIDI");
 
 // What "A&brir archivo..." offers: the tunes by their usual names, then anything, since a file is
 // read by what it holds.
@@ -411,15 +411,16 @@ void frmImport::showMidiFile(ringtone::TuneFile tune, const QString& fileName) {
     }
     lblVoices->show();
     lstVoices->show();
-    fitVoiceList();
-    // From the first row, as far down as the melody's.
-    lstVoices->scrollToTop();
-    if (QListWidgetItem* chosen = lstVoices->currentItem()) lstVoices->scrollToItem(chosen);
     const std::string problem = midi_->problem;
     takeReading(std::move(midi_->reading));
     if (!problem.empty()) {
         setSummary(QStringLiteral("«%1»: %2").arg(fileName, QString::fromStdString(problem)));
     }
+    // The rows the list shows, with the summary of the file in place of what it said before.
+    fitVoiceList();
+    // From the first row, as far down as the melody's.
+    lstVoices->scrollToTop();
+    if (QListWidgetItem* chosen = lstVoices->currentItem()) lstVoices->scrollToItem(chosen);
     lstVoices->setFocus(Qt::OtherFocusReason);
 }
 
@@ -654,7 +655,11 @@ void frmImport::fitSummary() {
                      label->fontMetrics()
                          .boundingRect(room, Qt::TextWordWrap | label->alignment(), label->text())
                          .height());
-        if (needed > 0 && needed != label->minimumHeight()) label->setMinimumHeight(needed);
+        // As high as that and no higher: its size hint, made for a width of its own choosing,
+        // may ask for lines it does not take, an empty band under it.
+        if (needed > 0 && (needed != label->minimumHeight() || needed != label->maximumHeight())) {
+            label->setFixedHeight(needed);
+        }
     }
 }
 
