@@ -326,6 +326,20 @@ private slots:
         QCOMPARE(Control<QPushButton>(dialog, "cmdListen")->isEnabled(), false);  // no player
     }
 
+    // The summary is as high as its lines: the hint's two lines, then one for a short tune's
+    // summary, with no empty band left under it.
+    void theSummaryTakesTheLinesOfWhatItSays() {
+        QGuiApplication::clipboard()->clear();
+        frmImport& dialog = open();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* label = Control<QLabel>(dialog, "lblSummary");
+        const int line = label->fontMetrics().lineSpacing();
+        QTRY_VERIFY(label->height() >= 2 * line);  // the hint, over two lines
+        QTest::keyClicks(text1(), QStringLiteral("t:d=4,o=5,b=125:c"));
+        QTRY_VERIFY2(label->height() < 2 * line, qPrintable(QString::number(label->height())));
+        QVERIFY(label->height() >= line);
+    }
+
     void followsEveryKeyTyped() {
         QGuiApplication::clipboard()->clear();
         open();

@@ -648,7 +648,12 @@ void frmImport::fitSummary() {
                2 * std::max(6, style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing));
     for (QLabel* label : {lblPasted, lblSummary, lblKept}) {
         const int width = std::max(1, label == lblKept ? whole - columns : whole);
-        // The label's own measure, and the font's, which may ask a pixel more.
+        // The label's own measure, and the font's, which may ask a pixel more. The label's
+        // measure keeps within the height it was given before: it is taken without it, or a
+        // label that once took two lines would keep them.
+        const int before = label->minimumHeight();
+        label->setMinimumHeight(0);
+        label->setMaximumHeight(QWIDGETSIZE_MAX);
         const QRect room(0, 0, width, std::numeric_limits<int>::max() / 2);
         const int needed =
             std::max(label->heightForWidth(width),
@@ -657,9 +662,7 @@ void frmImport::fitSummary() {
                          .height());
         // As high as that and no higher: its size hint, made for a width of its own choosing,
         // may ask for lines it does not take, an empty band under it.
-        if (needed > 0 && (needed != label->minimumHeight() || needed != label->maximumHeight())) {
-            label->setFixedHeight(needed);
-        }
+        label->setFixedHeight(needed > 0 ? needed : before);
     }
 }
 
