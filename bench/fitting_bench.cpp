@@ -1,5 +1,7 @@
-// Speed of the best transposition, which the import dialog finds again on every change: a tune of
-// the phone's 50 symbols and one of 32,767, each weighed at the 49 shifts from -24 to +24.
+// Speed of the transpositions the import dialog weighs at the 49 shifts from -24 to +24: the one
+// with the fewest presses, found again on every change for what the phone keeps, and the one a
+// tune starts at, found once for the whole tune; a tune of the phone's 50 symbols and one of
+// 32,767.
 //   <build dir>/bench/tecloria_fitting_bench
 
 #include <benchmark/benchmark.h>
@@ -37,17 +39,30 @@ void BM_BestTransposition(benchmark::State& state) {
 }
 BENCHMARK(BM_BestTransposition)->Arg(50)->Arg(32767)->Unit(benchmark::kMicrosecond);
 
-// What the dialog does on a change of the transposition: the tune fitted and what it saves.
-void BM_FitAndSaving(benchmark::State& state) {
+void BM_DefaultTransposition(benchmark::State& state) {
     const std::vector<Symbol> tune = WrittenTune(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
-        const tecloria::fitting::Fitted fitted = tecloria::fitting::Fit(tune, -7);
-        benchmark::DoNotOptimize(fitted.symbols.data());
-        benchmark::DoNotOptimize(tecloria::fitting::PressesSaved(tune, -7));
+        benchmark::DoNotOptimize(tecloria::fitting::DefaultTransposition(tune));
     }
     state.counters["symbols"] = static_cast<double>(tune.size());
 }
-BENCHMARK(BM_FitAndSaving)->Arg(50)->Arg(32767)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DefaultTransposition)->Arg(50)->Arg(32767)->Unit(benchmark::kMicrosecond);
+
+// What the dialog does on a change of the transposition: the tune fitted, the presses of what the
+// phone keeps at the shift shown and at the fewest.
+void BM_FitAndPresses(benchmark::State& state) {
+    namespace fitting = tecloria::fitting;
+    const std::vector<Symbol> tune = WrittenTune(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        const fitting::Fitted fitted = fitting::Fit(tune, -7);
+        benchmark::DoNotOptimize(fitted.symbols.data());
+        const auto kept = fitting::Kept(tune, 0);
+        benchmark::DoNotOptimize(fitting::CostOf(kept, -7));
+        benchmark::DoNotOptimize(fitting::CostOf(kept, fitting::BestTransposition(kept)));
+    }
+    state.counters["symbols"] = static_cast<double>(tune.size());
+}
+BENCHMARK(BM_FitAndPresses)->Arg(50)->Arg(32767)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

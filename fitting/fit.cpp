@@ -224,18 +224,6 @@ int DefaultTransposition(std::span<const Symbol> written) {
     return best;
 }
 
-long PressesSaved(std::span<const Symbol> symbols, int semitones) {
-    const Scale scale(symbols);
-    return static_cast<long>(scale.CostOf(0).presses) -
-           static_cast<long>(scale.CostOf(semitones).presses);
-}
-
-std::string SavedText(long saved) {
-    if (saved == 0) return "Las mismas pulsaciones";
-    if (saved > 0) return "Ahorra " + Plural(saved, " pulsación", " pulsaciones");
-    return Plural(-saved, " pulsación más", " pulsaciones más");
-}
-
 std::span<const Symbol> FromStart(std::span<const Symbol> symbols, std::size_t start) {
     return symbols.subspan(std::min(start, symbols.size()));
 }

@@ -102,13 +102,6 @@ int BestTransposition(std::span<const composer::Symbol> symbols);
 // upward one. 0 for a tune that fits as written and for one without notes.
 int DefaultTransposition(std::span<const composer::Symbol> written);
 
-// The key presses a transposition saves against none (negative when it costs more).
-long PressesSaved(std::span<const composer::Symbol> symbols, int semitones);
-
-// The saving in words, for beside the transposition: "Ahorra 12 pulsaciones", "Ahorra 1
-// pulsación", "3 pulsaciones más", "Las mismas pulsaciones".
-std::string SavedText(long saved);
-
 // The symbols from `start` (counting from 0) to the end: the part of the tune to take, of which
 // the phone keeps the first composer::kCapacity. Empty when `start` is at or past the end.
 std::span<const composer::Symbol> FromStart(std::span<const composer::Symbol> symbols,

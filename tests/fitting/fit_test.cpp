@@ -327,20 +327,6 @@ TEST(KeyPresses, AreTheConvertersPressesOfTheNotation) {
     }
 }
 
-TEST(PressesSaved, AgainstNoShift) {
-    // Every shift against the converter's own presses.
-    const std::vector<Symbol> tune = Written("8#c2 8#d2 8#f2");
-    for (const int shift : {-13, -1, 0, 1, 5}) {
-        EXPECT_EQ(PressesSaved(tune, shift),
-                  static_cast<long>(ConvertedPresses(Transposed(tune, 0))) -
-                      static_cast<long>(ConvertedPresses(Transposed(tune, shift))))
-            << shift;
-    }
-    // 1 8 * # 2 # 4 #  against  1 8 2 4 (c1 d1 f1): four presses less.
-    EXPECT_EQ(PressesSaved(tune, -13), 4);
-    EXPECT_EQ(PressesSaved(tune, 0), 0);
-}
-
 TEST(PressesText, CountsInWords) {
     EXPECT_EQ(PressesText(112), "112 pulsaciones");
     EXPECT_EQ(PressesText(1), "1 pulsación");
@@ -354,14 +340,6 @@ TEST(Kept, TheFiftyFromTheStart) {
     EXPECT_EQ(Kept(tune, 20).size(), 43u);
     EXPECT_TRUE(Kept(tune, 63).empty());
     EXPECT_TRUE(Kept(tune, 1000).empty());
-}
-
-TEST(SavedText, SaysTheSavingInWords) {
-    const std::pair<long, std::string_view> cases[] = {
-        {12, "Ahorra 12 pulsaciones"}, {1, "Ahorra 1 pulsación"}, {0, "Las mismas pulsaciones"},
-        {-1, "1 pulsación más"},       {-3, "3 pulsaciones más"},
-    };
-    for (const auto& [saved, text] : cases) EXPECT_EQ(SavedText(saved), text);
 }
 
 TEST(FromStart, TheSymbolsFromTheChosenOneToTheEnd) {
