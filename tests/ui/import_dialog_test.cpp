@@ -72,6 +72,15 @@ private slots:
         QCOMPARE(Control<QPushButton>(dialog, "cmdCancel")->text(), QStringLiteral("&Cancelar"));
         QVERIFY(ok()->isDefault());
         QCOMPARE(QApplication::focusWidget(), text1());
+        // Every control the user works says in a tooltip what it does, as it tells a screen
+        // reader.
+        for (const char* name :
+             {"txtPasted", "lstVoices", "spnTranspose", "cmdFewestPresses", "spnStart",
+              "txtNotation", "lstRemarks", "cmdOpenFile", "cmdListen", "cmdOK", "cmdCancel"}) {
+            const QWidget* control = Control(dialog, name);
+            QVERIFY2(!control->toolTip().isEmpty(), name);
+            QCOMPARE(control->toolTip(), control->accessibleDescription());
+        }
     }
 
     // At a large font, with a name of hundreds of letters and with a MIDI file's voices, the

@@ -46,6 +46,7 @@ ExportDialog::ExportDialog(QWidget* parent, const QString& baseName, Save save, 
     chkWholeMelody->setAccessibleDescription(
         QStringLiteral("La hoja de teclas lista también las notas y silencios que el teléfono no "
                        "guarda, tras la línea donde se acaba su memoria"));
+    chkWholeMelody->setToolTip(chkWholeMelody->accessibleDescription());
     chkWholeMelody->setVisible(cut);
     // Qt's own dialog lays its controls out in a grid: the choice goes on a row of its own below.
     if (auto* grid = qobject_cast<QGridLayout*>(layout())) {

@@ -18,6 +18,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <initializer_list>
 #include <span>
 #include <utility>
 
@@ -157,6 +158,11 @@ void frmGuide::createControls() {
     for (QPushButton* button : {cmdPrevious, cmdNext}) {
         button->setFocusPolicy(Qt::TabFocus);
         button->setAutoDefault(false);
+    }
+    // What the controls the user works do, for the pointer as for a screen reader.
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{lstRemarks, chkSound, cmdPrevious, cmdNext}) {
+        control->setToolTip(control->accessibleDescription());
     }
     connect(cmdPrevious, &QPushButton::clicked, this, &frmGuide::previous);
     connect(cmdNext, &QPushButton::clicked, this, &frmGuide::next);
