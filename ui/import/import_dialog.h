@@ -28,10 +28,12 @@ class TextBox;
 
 // "Importar melodía": a box to paste an RTTTL text, a key code or the composer's notation into,
 // read again at every change. It shows what was recognised, fits the tune to the phone
-// ("&Transponer", starting at the best transposition, and "Empe&zar en", the first symbol kept,
-// with a line saying what the phone keeps), and shows the notation the fitted tune becomes and the
-// remarks on the pasted text; choosing a remark selects its place in the box. "&Escuchar" plays
-// the fitted tune as the phone will. It opens with the clipboard's text when that is plainly a
+// ("&Transponer", starting in the tune's own key, with the presses of what the phone keeps beside
+// it and "&Menos pulsaciones" one click away; "Empe&zar en", the first symbol kept, with a line
+// saying what the phone keeps), and shows the notation the fitted tune becomes and the remarks on
+// the pasted text; choosing a remark selects its place in the box. "&Escuchar" plays the fitted
+// tune as the phone will, marking the token heard in the notation, and reads "&Detener" while it
+// plays. It opens with the clipboard's text when that is plainly a
 // tune. "A&brir archivo..." (or a file dropped on it) reads a file instead: a text file goes into
 // the box as if pasted; a MIDI file is read from the file, the box left empty for a text to paste
 // instead, and its voices are listed ("&Voz:") with the melody chosen, each to be chosen and heard
