@@ -562,8 +562,8 @@ void frmmain::openImport(const QString& file) {
     Text1->replaceText(QString::fromStdU32String(dialog.notation()));
     tuneName_ = QString::fromStdU32String(dialog.reading().name);
     if (dialog.reading().tempo) setTempo(*dialog.reading().tempo);
-    Convert();
-    Text1->moveCursor(QTextCursor::Start);
+    // A conversion that fails has selected its failing token: that stays where it is.
+    if (Convert()) Text1->moveCursor(QTextCursor::Start);
 }
 
 // Both convert as "&Convertir" does, message included, and write or print nothing when it fails.

@@ -331,6 +331,14 @@ private slots:
         transpose->setValue(1);
         QCOMPARE(transpose->suffix(), QStringLiteral(" semitono"));
         QVERIFY(fewest->isEnabled());
+        // A shift typed in, its digits refitting the tune one by one, comes in as typed.
+        for (const int from : {0, -12, 5}) {
+            transpose->setValue(from);
+            transpose->setFocus();
+            transpose->selectAll();
+            QTest::keyClicks(transpose, QStringLiteral("12"));
+            QCOMPARE(transpose->value(), 12);
+        }
         QCOMPARE(QString::fromStdU32String(dialog.notation()), notation());
         QCOMPARE(Control<QPushButton>(dialog, "cmdListen")->isEnabled(), false);  // no player
     }

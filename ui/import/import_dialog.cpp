@@ -72,9 +72,11 @@ bool AcceptFile(Event* event) {
     return true;
 }
 
-// A transposition as the spin box shows it: "+7", "-5", "0".
-QString ShiftText(int shift) {
-    return shift > 0 ? QStringLiteral("+%1").arg(shift) : QString::number(shift);
+// The caption of the button to the transposition with the fewest presses: "&Menos pulsaciones:
+// +7", "... -5", "... 0".
+QString FewestPressesCaption(int shift) {
+    return QStringLiteral("&Menos pulsaciones: %1")
+        .arg(shift > 0 ? QStringLiteral("+%1").arg(shift) : QString::number(shift));
 }
 
 // The box's text as the readers take it: its lines joined by '\n'.
@@ -160,8 +162,12 @@ void frmImport::createControls() {
                                "pulsaciones, aunque cambie de tono"));
     cmdFewestPresses->setAutoDefault(false);
     // As wide as its widest text, so that the form does not move as the shift offered changes.
-    cmdFewestPresses->setText(QStringLiteral("&Menos pulsaciones: -24"));
-    cmdFewestPresses->setMinimumWidth(cmdFewestPresses->sizeHint().width());
+    int widest = 0;
+    for (const int shift : {fitting::kLowestShift, fitting::kHighestShift}) {
+        cmdFewestPresses->setText(FewestPressesCaption(shift));
+        widest = std::max(widest, cmdFewestPresses->sizeHint().width());
+    }
+    cmdFewestPresses->setMinimumWidth(widest);
     lblPresses = new QLabel(this);
     NameControl(lblPresses, QStringLiteral("lblPresses"), QString(),
                 QStringLiteral("Las pulsaciones de lo que guarda el teléfono, con la "
@@ -513,8 +519,7 @@ void frmImport::refit() {
     notation_ = composer::NotationOf(fitted_);
     txtNotation->setPlainText(QString::fromStdU32String(notation_));
     const bool any = !written().empty();
-    // "+7 semitonos", "-1 semitono": as the shift offered beside it is written.
-    spnTranspose->setPrefix(shift > 0 ? QStringLiteral("+") : QString());
+    // "1 semitono": the suffix goes after the caret, so that what the user types stays in order.
     spnTranspose->setSuffix(std::abs(shift) == 1 ? QStringLiteral(" semitono")
                                                  : QStringLiteral(" semitonos"));
     // The presses are those of what the phone keeps, for the shift shown and for the fewest.
@@ -528,7 +533,7 @@ void frmImport::refit() {
         any && (fewestCost.outside < cost.outside ||
                 (fewestCost.outside == cost.outside && fewestCost.presses < cost.presses));
     fewest_ = saves ? fewest : shift;
-    cmdFewestPresses->setText(QStringLiteral("&Menos pulsaciones: %1").arg(ShiftText(fewest_)));
+    cmdFewestPresses->setText(FewestPressesCaption(fewest_));
     cmdFewestPresses->setEnabled(saves);
     lblKept->setText(any ? QString::fromStdString(fitting::KeptText(written().size(), start))
                          : QString());
