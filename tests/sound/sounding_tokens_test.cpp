@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sound/sounding_tokens.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,38 @@ TEST(SoundingTokens, EachSymbolOfGeneratedMelodiesComesFromItsToken) {
         for (std::size_t k = 0; k < sounding.size(); ++k) {
             ASSERT_EQ(symbols[k], SymbolsOfMelody(result.tokens[sounding[k]]).at(0));
         }
+    }
+}
+
+// The phone keeps composer::kCapacity symbols: the keys from the next one's on enter nothing.
+TEST(KeysLeftOutFrom, TheKeysOfTheFirstSymbolThePhoneDoesNotKeep) {
+    const auto notes = [](int count) {
+        std::u32string melody;
+        for (int i = 0; i < count; ++i) melody += U"8c1 ";
+        return melody;
+    };
+    const struct {
+        std::u32string melody;
+        std::optional<std::u32string> leftOut;  // the keys from the first one left out on
+    } cases[] = {
+        {U"", std::nullopt},
+        {notes(50), std::nullopt},
+        {notes(50) + U"x toolong", std::nullopt},  // ignored tokens enter nothing
+        {notes(50) + U"4d1", U"2 9 "},
+        {notes(50) + U"x 16- 4e1", U"0 8 3 9 "},
+        // A rest leaves the composer's length at the last note's: 4f1 needs 9 again.
+        {U"x " + notes(49) + U"y 4- 4f1", U"4 9 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.melody));
+        const conversion::ConversionResult result = conversion::ConvertMelody(c.melody);
+        ASSERT_FALSE(result.failed);
+        const std::optional<std::size_t> from = KeysLeftOutFrom(result.tokenKeys);
+        ASSERT_EQ(from.has_value(), c.leftOut.has_value());
+        if (!from) continue;
+        EXPECT_EQ(result.keys.substr(*from), *c.leftOut);
+        // Replayed, the keys before it enter the phone's whole memory.
+        EXPECT_EQ(composer::ReplayKeys(result.keys.substr(0, *from)).size(), composer::kCapacity);
     }
 }
 

@@ -1,4 +1,5 @@
 #include <sheet/key_sheet.h>
+#include <sound/sounding_tokens.h>
 #include <ui/busy_pointer.h>
 #include <ui/export/export_dialog.h>
 #include <ui/export/key_sheet_document.h>
@@ -6,7 +7,6 @@
 #include <ui/export/melody_files.h>
 #include <ui/export/print_module.h>
 #include <ui/export/sheet_print_job.h>
-#include <ui/text_box/left_out_keys.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -53,7 +53,7 @@ sheet::KeySheet SheetOf(const conversion::ConversionResult& result, int tempo,
 
 // Whether the tune has more notes and rests than the phone keeps.
 bool IsCut(const conversion::ConversionResult& result) {
-    return LeftOutKeysStart(result).has_value();
+    return sound::KeysLeftOutFrom(result.tokenKeys).has_value();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QSaveFile>
 #include <cerrno>
 #include <exception>
+#include <optional>
 #include <string_view>
 
 namespace tecloria {
@@ -53,9 +54,8 @@ QString RtttlText(const conversion::ConversionResult& result, int tempo) {
 std::vector<composer::Symbol> PhoneSymbols(const conversion::ConversionResult& result) {
     // Only the keys up to the first symbol the phone does not keep are replayed.
     std::u32string_view keys = result.keys;
-    const std::vector<std::size_t> sounding = sound::SoundingTokens(result.tokenKeys);
-    if (sounding.size() > composer::kCapacity) {
-        keys = keys.substr(0, result.tokenKeys[sounding[composer::kCapacity]].begin);
+    if (const std::optional<std::size_t> leftOut = sound::KeysLeftOutFrom(result.tokenKeys)) {
+        keys = keys.substr(0, *leftOut);
     }
     std::vector<composer::Symbol> symbols = composer::ReplayKeys(keys);
     if (symbols.size() > composer::kCapacity) symbols.resize(composer::kCapacity);

@@ -1,4 +1,4 @@
-#include <composer/composer.h>
+#include <sound/sounding_tokens.h>
 #include <ui/text_box/box_marks.h>
 #include <ui/text_box/left_out_keys.h>
 #include <ui/text_box/text_box.h>
@@ -9,17 +9,6 @@
 #include <QTimer>
 
 namespace tecloria {
-
-std::optional<std::size_t> LeftOutKeysStart(const conversion::ConversionResult& result) {
-    // Each token that gives keys enters one symbol; a token the notation ignores gives none.
-    std::size_t symbols = 0;
-    for (const conversion::KeySpan& span : result.tokenKeys) {
-        if (span.begin >= span.end) continue;
-        if (symbols == composer::kCapacity) return span.begin;
-        ++symbols;
-    }
-    return std::nullopt;
-}
 
 LeftOutKeys::LeftOutKeys(TextBox* keyBox, BoxMarks* marks)
     : QObject(keyBox), box_(keyBox), marks_(marks) {
@@ -40,7 +29,7 @@ LeftOutKeys::LeftOutKeys(TextBox* keyBox, BoxMarks* marks)
 void LeftOutKeys::show(const conversion::ConversionResult& result) {
     stale_ = false;
     marks_->clear(BoxMarks::Layer::LeftOut);
-    const std::optional<std::size_t> start = LeftOutKeysStart(result);
+    const std::optional<std::size_t> start = sound::KeysLeftOutFrom(result.tokenKeys);
     // The box holds the keys as they are, one character for each: their places are the box's.
     const int end = box_->document()->characterCount() - 1;
     if (!start || static_cast<qsizetype>(*start) >= end) return;

@@ -3,8 +3,6 @@
 #include <conversion/melody_conversion.h>
 
 #include <QObject>
-#include <cstddef>
-#include <optional>
 
 namespace tecloria {
 
@@ -27,9 +25,5 @@ private:
     BoxMarks* marks_;
     bool stale_ = false;  // the text has changed since the keys were greyed
 };
-
-// Where the keys of the first symbol the phone does not keep begin in the conversion's keys;
-// nothing for a tune it keeps whole.
-std::optional<std::size_t> LeftOutKeysStart(const conversion::ConversionResult& result);
 
 }  // namespace tecloria
